@@ -1,0 +1,74 @@
+#pragma once
+// The calculator's state and the meaning of every key, as plain operations on
+// the state and the display text. Nothing here knows of the window.
+
+#include "numbers/format.h"
+#include "numbers/positional.h"
+
+#include <cstdint>
+#include <string>
+
+namespace basecalc {
+
+// The remembered operation of the operator keys.
+enum OpCode : std::int32_t { opNone = 0, opAdd = 1, opSubtract = 2, opMultiply = 3, opDivide = 4 };
+
+// One per program. Every field starts at zero; the creator sets newEntry to 1
+// before the first key (the window does it on creation). Never reset as a
+// whole. The four flags only ever hold 0 or 1.
+struct CalcState {
+    double operand1 = 0.0;     // read by the last operator key whose reading succeeded
+    double operand2 = 0.0;     // read by the last result key whose reading succeeded
+    double resultValue = 0.0;  // the last result
+    std::int32_t opCode = opNone;
+    std::int32_t newEntry = 0;        // the next digit key empties the display first
+    std::int32_t commaEntered = 0;    // a comma was entered since the last comma reset
+    std::int32_t commaReset = 0;      // the next comma key clears commaEntered first
+    std::int32_t operatorPressed = 0; // some operator key was pressed since start
+};
+
+// "+", "-", "*", "/": reads the display in sourceBase into operand1 (kept for
+// a base outside 0..3) and remembers code (1..4). The display is unchanged.
+// operatorPressed is set before the reading, so a failed reading leaves it 1
+// and everything else as it was. Throws what ReadInBase throws.
+void OperatorKey(CalcState& state, const std::string& display, BaseIndex sourceBase,
+                 std::int32_t code, NumberFormat format);
+
+// "=": reads the display into operand2, applies opCode in extended precision,
+// rounds to double into resultValue, and writes it in targetBase. Until the
+// first operator key, the display's value is converted unchanged.
+// Throws what ReadInBase throws; EOverflow, EZeroDivide or EInvalidOp from the
+// arithmetic (resultValue kept); EInvalidOp from writing in bases 2, 8, 16
+// (the display is then empty, the state updated).
+//   decimal: 2 + 3 = = =  shows 5, 7, 9
+void ResultKey(CalcState& state, std::string& display, BaseIndex sourceBase,
+               BaseIndex targetBase, NumberFormat format);
+
+// "0".."9", "A".."F": empties the display when newEntry is 1, appends the
+// character when sourceBase admits it, clears newEntry. Cannot fail.
+void DigitKey(CalcState& state, std::string& display, BaseIndex sourceBase, char digit);
+
+// ",": appends "," unless a comma was entered since the last operator,
+// result or clear key. Cannot fail.
+void CommaKey(CalcState& state, std::string& display);
+
+// "+/-": reads the display as decimal text, rounds to double, negates and
+// writes the decimal text form. Throws EConvertError or EOverflow and then
+// leaves the display unchanged.
+void SignKey(std::string& display, NumberFormat format);
+
+// "CA": empties the display and sets commaReset. Cannot fail.
+void ClearKey(CalcState& state, std::string& display);
+
+// "DEL": removes the display's last character, if any. Cannot fail.
+void DeleteKey(std::string& display);
+
+// A change of the source base list: empties the display. Cannot fail.
+void SourceBaseChanged(std::string& display);
+
+// The display's key filter: whether a typed character reaches the display.
+// Admits backspace (8), '-', '.', '0'..'9', 'A'..'F', 'a'..'f' and the
+// current decimal separator; drops everything else.
+bool DisplayAdmits(char typed, NumberFormat format);
+
+} // namespace basecalc

@@ -1,0 +1,42 @@
+# Shared by scripts/run and scripts/test: package checks and the build.
+# shellcheck shell=bash
+
+# Debian packages needed to build and start the calculator.
+RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
+# And to build and run the whole test suite.
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
+               xvfb xauth desktop-file-utils appstream)
+
+# ensure_packages PKG...: installs what is missing when run as root, otherwise
+# prints the apt-get line to run and fails.
+ensure_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: ${missing[*]}" >&2
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    else
+        echo "Missing Debian packages. Run as root:" >&2
+        echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+        return 1
+    fi
+}
+
+# configure_and_build PRESET [TARGET...]
+configure_and_build() {
+    local preset=$1
+    shift
+    cmake --preset "$preset" -DBASECALC_WERROR="${BASECALC_WERROR:-OFF}" >/dev/null
+    if [ $# -gt 0 ]; then
+        cmake --build --preset "$preset" --target "$@"
+    else
+        cmake --build --preset "$preset"
+    fi
+}
