@@ -1,1 +1,146 @@
 #include "engine/calc.h"
+
+#include "numbers/decimal.h"
+#include "numbers/errors.h"
+#include "numbers/fp_env.h"
+
+#include <cmath>
+#include <limits>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the arithmetic rounds to the x87 64-bit significand before the double store");
+
+namespace basecalc {
+
+namespace {
+
+// Bases 2, 8 and 16: the writer empties the display before it starts, so a
+// refused value leaves the display empty.
+bool IsPositionalBase(BaseIndex base) { return base == 0 || base == 1 || base == 3; }
+
+// The characters a digit or letter key may append in the source base.
+// Binary admits 0-1, octal 0-7, decimal 0-9, hexadecimal 0-9 and A-F; an index
+// outside 0..3 selects no base and admits 0-9.
+bool SourceBaseAdmits(BaseIndex sourceBase, char digit) {
+    if (digit == '0' || digit == '1') return true;
+    if (digit >= '2' && digit <= '7') return sourceBase != 0;
+    if (digit == '8' || digit == '9') return sourceBase != 0 && sourceBase != 1;
+    if (digit >= 'A' && digit <= 'F') return sourceBase == 3;
+    return false;
+}
+
+// Rounds an extended value to double for a store into a CalcState field. A
+// value that would become infinite is refused before the store.
+double StoreAsDouble(long double value) {
+    const double stored = static_cast<double>(value);
+    if (std::isinf(stored)) throw EOverflow();
+    return stored;
+}
+
+// The exact result of two doubles, rounded to the 64-bit significand (the
+// x87 extended format); the store rounds it once more, to double. Operands
+// are always finite, so the extended result is finite too: the largest
+// quotient, max double over the smallest subnormal, is about 3.6e631.
+long double Apply(std::int32_t opCode, double operand1, double operand2) {
+    const long double a = operand1;
+    const long double b = operand2;
+    switch (opCode) {
+    case opAdd: return a + b;
+    case opSubtract: return a - b;
+    case opMultiply: return a * b;
+    case opDivide:
+        if (b == 0.0L) {
+            if (a == 0.0L) throw EInvalidOp();
+            throw EZeroDivide();
+        }
+        return a / b;
+    default: return 0.0L; // not reached: the caller checks for a pending operation
+    }
+}
+
+bool IsPendingOperation(std::int32_t opCode) { return opCode >= opAdd && opCode <= opDivide; }
+
+} // namespace
+
+void OperatorKey(CalcState& state, const std::string& display, BaseIndex sourceBase,
+                 std::int32_t code, NumberFormat format) {
+    const FlagsScope flags;
+    // Set before the reading: a failed reading still counts as a pressed
+    // operator, which ends the base conversion mode of the result key.
+    state.operatorPressed = 1;
+    if (const auto value = ReadInBase(display, sourceBase, format)) state.operand1 = *value;
+    state.opCode = code;
+    state.newEntry = 1;
+    state.commaReset = 1;
+}
+
+void ResultKey(CalcState& state, std::string& display, BaseIndex sourceBase,
+               BaseIndex targetBase, NumberFormat format) {
+    const FlagsScope flags;
+    // Step 1: the second operand; a base outside 0..3 keeps the old one.
+    if (const auto value = ReadInBase(display, sourceBase, format)) state.operand2 = *value;
+
+    // Step 2: the pending operation. A failure leaves resultValue, the flags
+    // and the display as they were.
+    if (IsPendingOperation(state.opCode)) {
+        state.resultValue = StoreAsDouble(Apply(state.opCode, state.operand1, state.operand2));
+    }
+
+    // Step 3: the next digit starts a new number, the next comma is allowed.
+    state.newEntry = 1;
+    state.commaReset = 1;
+
+    // Step 4: before any operator key "=" converts the display's own value.
+    if (state.operatorPressed == 0) state.resultValue = state.operand2;
+
+    // Step 5: the result in the target base; no target keeps the display.
+    if (IsPositionalBase(targetBase)) display.clear();
+    if (auto text = WriteInBase(state.resultValue, targetBase, format)) display = std::move(*text);
+}
+
+void DigitKey(CalcState& state, std::string& display, BaseIndex sourceBase, char digit) {
+    if (state.newEntry == 1) display.clear();
+    if (SourceBaseAdmits(sourceBase, digit)) display.push_back(digit);
+    // Even a refused digit ends the new-number state.
+    state.newEntry = 0;
+}
+
+void CommaKey(CalcState& state, std::string& display) {
+    if (state.commaReset == 1) {
+        state.commaEntered = 0;
+        state.commaReset = 0;
+    }
+    if (state.commaEntered == 0) display.push_back(',');
+    state.commaEntered = 1;
+}
+
+void SignKey(std::string& display, NumberFormat format) {
+    const FlagsScope flags;
+    // DecimalToExtended refuses values beyond the extended range; what lies
+    // between that and the double range overflows here. Nothing is written
+    // until the new text is complete, so a failure keeps the display.
+    const double value = StoreAsDouble(DecimalToExtended(display, format));
+    display = DecimalText(-value, format);
+}
+
+void ClearKey(CalcState& state, std::string& display) {
+    display.clear();
+    state.commaReset = 1;
+}
+
+void DeleteKey(std::string& display) {
+    if (!display.empty()) display.pop_back();
+}
+
+void SourceBaseChanged(std::string& display) { display.clear(); }
+
+bool DisplayAdmits(char typed, NumberFormat format) {
+    constexpr char backspace = 8;
+    if (typed == backspace || typed == '-' || typed == '.') return true;
+    if (typed >= '0' && typed <= '9') return true;
+    if (typed >= 'A' && typed <= 'F') return true;
+    if (typed >= 'a' && typed <= 'f') return true;
+    return typed == format.decimalSeparator;
+}
+
+} // namespace basecalc
