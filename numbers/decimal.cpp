@@ -1,1 +1,227 @@
 #include "numbers/decimal.h"
+
+#include "numbers/bignum.h"
+#include "numbers/decimal_parse.h"
+#include "numbers/errors.h"
+#include "numbers/fp_env.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace basecalc {
+
+using detail::BigUint;
+using detail::Uint128;
+
+namespace {
+
+// The x87 extended format: 64-bit significand with an explicit leading bit,
+// largest finite value just below 2^16384, smallest subnormal 2^-16445.
+constexpr int kSignificandBits = 64;
+constexpr std::int64_t kMaxExponent = 16383;     // of the leading bit
+constexpr std::int64_t kMinLsbExponent = -16445; // weight of the last subnormal bit
+
+// An exponent's digits are taken while the exponent so far is below this; it
+// keeps the exponent within four digits without rejecting "0E4999".
+constexpr int kExponentDigitLimit = 500;
+
+// Decimal bounds that decide a text's fate without big arithmetic:
+// 10^4933 > largest extended (about 1.19e4932), so a value from there up is
+// refused; 10^-4952 < half the smallest subnormal (about 1.8e-4951), so a
+// value below it rounds to zero.
+constexpr std::int64_t kOverflowDecade = 4933;
+constexpr std::int64_t kUnderflowDecade = -4952;
+
+// Clinger's fast path: an integer below 2^64 and 10^k with k <= 27 (5^27 <
+// 2^63) are both exact in extended, so one multiplication or division gives
+// the correctly rounded result.
+constexpr int kExactPowerOf10Limit = 27;
+
+// What the grammar pass leaves: value = sign * digits * 10^exponent10.
+struct DecimalParts {
+    bool negative = false;
+    std::string digits;               // significant digits, no leading or trailing zeros
+    std::int64_t mantissaDigits = 0;  // significant digits of the mantissa read as one integer
+    std::int64_t exponent10 = 0;
+};
+
+// Steps through the grammar; no value when a character is out of place.
+std::optional<DecimalParts> SplitDecimal(std::string_view text, char separator) {
+    DecimalParts parts;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto isDigit = [&](std::size_t at) { return at < n && text[at] >= '0' && text[at] <= '9'; };
+
+    // Step 1: leading spaces (code 32 only).
+    while (i < n && text[i] == ' ') ++i;
+    // Step 2: optional sign.
+    if (i < n && (text[i] == '+' || text[i] == '-')) parts.negative = text[i++] == '-';
+    // Step 3: mantissa, digits with at most one separator, at least one of either.
+    const std::size_t mantissaStart = i;
+    std::int64_t fractionDigits = 0;
+    std::int64_t trailingZeros = 0;
+    bool inFraction = false;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (inFraction) ++fractionDigits;
+            if (c == '0') {
+                if (!parts.digits.empty()) ++trailingZeros;
+                continue;
+            }
+            parts.digits.append(static_cast<std::size_t>(trailingZeros), '0');
+            trailingZeros = 0;
+            parts.digits += c;
+        } else if (c == separator && !inFraction) {
+            inFraction = true;
+        } else {
+            break;
+        }
+    }
+    if (i == mantissaStart) return std::nullopt;
+    parts.mantissaDigits = static_cast<std::int64_t>(parts.digits.size()) + trailingZeros;
+    // Step 4: optional exponent.
+    std::int64_t exponent = 0;
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+        while (isDigit(i) && exponent < kExponentDigitLimit) exponent = exponent * 10 + (text[i++] - '0');
+        if (negativeExponent) exponent = -exponent;
+    }
+    // Step 5: trailing spaces, then the end.
+    while (i < n && text[i] == ' ') ++i;
+    if (i != n) return std::nullopt;
+
+    parts.exponent10 = trailingZeros - fractionDigits + exponent;
+    return parts;
+}
+
+int BitWidth(Uint128 q) {
+    const auto high = static_cast<std::uint64_t>(q >> 64);
+    return static_cast<int>(high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(q)));
+}
+
+// value = (q + f) * 2^exponent2 with 0 <= f < 1, and f > 0 exactly when
+// `sticky`. Rounds to the extended format (ties to even, subnormals); no
+// value when the result is beyond the largest finite extended.
+std::optional<long double> RoundToExtended(Uint128 q, std::int64_t exponent2, bool sticky) {
+    const std::int64_t top = BitWidth(q) - 1 + exponent2;
+    std::int64_t lsb = std::max(top - (kSignificandBits - 1), kMinLsbExponent);
+    const std::int64_t shift = lsb - exponent2;
+
+    std::uint64_t m = 0;  // the significand, in units of 2^lsb
+    if (shift <= 0) {
+        m = static_cast<std::uint64_t>(q) << -shift;  // exact: q has at most 64 bits here
+    } else if (shift < 128) {
+        m = static_cast<std::uint64_t>(q >> shift);
+        const Uint128 rest = q & ((static_cast<Uint128>(1) << shift) - 1);
+        const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (sticky || (m & 1) != 0))) {
+            if (m == UINT64_MAX) {
+                // The carry runs out of the significand: 2^64 * 2^lsb.
+                m = std::uint64_t{1} << 63;
+                ++lsb;
+            } else {
+                ++m;
+            }
+        }
+    }
+    // Otherwise the value is below half the last subnormal bit: zero.
+    if (m == 0) return 0.0L;
+    if (static_cast<std::int64_t>(std::bit_width(m)) - 1 + lsb > kMaxExponent) return std::nullopt;
+    // m fits 64 bits and m * 2^lsb is representable, so this is exact.
+    return std::ldexp(static_cast<long double>(m), static_cast<int>(lsb));
+}
+
+// The correctly rounded extended value of a big integer.
+std::optional<long double> RoundInteger(const BigUint& n) {
+    const std::int64_t bits = n.BitLength();
+    const std::int64_t low = std::max<std::int64_t>(0, bits - 100);
+    return RoundToExtended(n.BitsFrom(low), low, n.AnyBitBelow(low));
+}
+
+// The correctly rounded extended value of numerator / denominator, both
+// nonzero: 68 quotient bits by restoring division, the remainder as sticky.
+std::optional<long double> RoundQuotient(BigUint numerator, BigUint denominator) {
+    constexpr int kQuotientBits = 68;
+    // Scale so that the quotient lies in [2^67, 2^69).
+    const std::int64_t scale = denominator.BitLength() - numerator.BitLength() + kQuotientBits;
+    if (scale > 0) {
+        numerator.ShiftLeft(scale);
+    } else {
+        denominator.ShiftLeft(-scale);
+    }
+    denominator.ShiftLeft(kQuotientBits);
+    Uint128 q = 0;
+    for (int bit = kQuotientBits; bit >= 0; --bit) {
+        if (numerator >= denominator) {
+            numerator.Subtract(denominator);
+            q |= static_cast<Uint128>(1) << bit;
+        }
+        denominator.ShiftRightOne();
+    }
+    return RoundToExtended(q, -scale, !numerator.IsZero());
+}
+
+std::optional<long double> MagnitudeOf(const DecimalParts& parts) {
+    const auto count = static_cast<std::int64_t>(parts.digits.size());
+    const std::int64_t e10 = parts.exponent10;
+    if (count == 0) return 0.0L;
+    if (count - 1 + e10 >= kOverflowDecade) return std::nullopt;
+    if (count + e10 < kUnderflowDecade) return 0.0L;
+
+    if (count <= 19 && e10 >= -kExactPowerOf10Limit && e10 <= kExactPowerOf10Limit) {
+        std::uint64_t n = 0;
+        for (const char c : parts.digits) n = n * 10 + static_cast<std::uint64_t>(c - '0');
+        long double power = 1.0L;
+        for (std::int64_t k = 0; k < (e10 < 0 ? -e10 : e10); ++k) power *= 10.0L;
+        const auto exact = static_cast<long double>(n);
+        return e10 < 0 ? exact / power : exact * power;
+    }
+
+    BigUint n = BigUint::FromDecimalDigits(parts.digits);
+    if (e10 >= 0) {
+        n.MultiplyByPowerOf10(e10);
+        return RoundInteger(n);
+    }
+    BigUint denominator(1);
+    denominator.MultiplyByPowerOf10(-e10);
+    return RoundQuotient(std::move(n), std::move(denominator));
+}
+
+// The mantissa's digits read as one integer must lie in the extended range:
+// refuse the text when that integer rounds to infinity.
+bool MantissaInRange(const DecimalParts& parts) {
+    if (parts.mantissaDigits < kOverflowDecade - 1) return true;
+    if (parts.mantissaDigits > kOverflowDecade) return false;
+    BigUint n = BigUint::FromDecimalDigits(parts.digits);
+    n.MultiplyByPowerOf10(parts.mantissaDigits - static_cast<std::int64_t>(parts.digits.size()));
+    return RoundInteger(n).has_value();
+}
+
+} // namespace
+
+namespace detail {
+
+std::optional<long double> ParseDecimal(std::string_view text, NumberFormat format) {
+    const auto parts = SplitDecimal(text, format.decimalSeparator);
+    if (!parts || !MantissaInRange(*parts)) return std::nullopt;
+    const auto magnitude = MagnitudeOf(*parts);
+    if (!magnitude) return std::nullopt;
+    return parts->negative ? -*magnitude : *magnitude;
+}
+
+} // namespace detail
+
+long double DecimalToExtended(std::string_view text, NumberFormat format) {
+    FlagsScope flags;
+    const auto value = detail::ParseDecimal(text, format);
+    if (!value) throw EConvertError(text);
+    return *value;
+}
+
+} // namespace basecalc
