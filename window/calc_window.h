@@ -1,0 +1,107 @@
+#pragma once
+// The calculator window: the display, 25 buttons and the two base lists. Each
+// handler reads the display and the lists, calls one engine operation and
+// writes the display back; the window computes nothing itself.
+
+#include "engine/calc.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QComboBox;
+class QKeyEvent;
+class QMessageBox;
+
+namespace basecalc {
+
+class DisplayEdit;
+
+class Tcalc : public QWidget {
+    Q_OBJECT
+
+public:
+    // Reads the locale's decimal separator; called at creation and again on
+    // every locale change.
+    using SeparatorReader = std::function<char()>;
+    // Shows an error box; the default runs it modally. Tests replace it to
+    // inspect the box instead of blocking on it.
+    using ErrorPresenter = std::function<void(QMessageBox&)>;
+
+    Tcalc(QString applicationTitle, SeparatorReader readSeparator, QWidget* parent = nullptr);
+    ~Tcalc() override;
+
+    void setErrorPresenter(ErrorPresenter presenter);
+
+    const CalcState& calcState() const { return state_; }
+    NumberFormat numberFormat() const { return format_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Creation and binding (layout.cpp builds the controls, bindings.cpp wires them).
+    void CreateControls();
+    void BindEvents();
+    void FormCreate();
+
+    // Click handlers, one per button.
+    void c0Click();
+    void c1Click();
+    void c2Click();
+    void c3Click();
+    void c4Click();
+    void c5Click();
+    void c6Click();
+    void c7Click();
+    void c8Click();
+    void c9Click();
+    void cAClick();
+    void cBClick();
+    void cCClick();
+    void cDClick();
+    void cEClick();
+    void cFClick();
+    void ctClick();
+    void znClick();
+    void cccClick();
+    void Button1Click();
+    void slClick();
+    void vchClick();
+    void umnClick();
+    void delClick();
+    void okClick();
+    // A change of the source base list.
+    void isssChange();
+    // Keyboard filters: true when the typed character is cancelled.
+    bool redKeyPress(const QKeyEvent& event) const;
+    bool isssKeyPress(const QKeyEvent& event) const;
+    bool konssKeyPress(const QKeyEvent& event) const;
+
+    void DigitClick(char digit);
+    void OperatorClick(std::int32_t code);
+    // Runs one engine operation on the display text at the event boundary:
+    // writes the text back when the operation changed it (also when it
+    // failed part way), and shows any error it raised.
+    void OnDisplay(const std::function<void(std::string&)>& operation);
+    void ShowError(const char* message);
+
+    BaseIndex SourceBase() const;
+    BaseIndex TargetBase() const;
+
+    QString applicationTitle_;
+    SeparatorReader readSeparator_;
+    ErrorPresenter presentError_;
+    NumberFormat format_;
+    CalcState state_;
+
+    DisplayEdit* red = nullptr;
+    QComboBox* isss = nullptr;
+    QComboBox* konss = nullptr;
+};
+
+} // namespace basecalc

@@ -1,0 +1,192 @@
+#include "window/layout.h"
+
+#include "window/display_edit.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
+#include <climits>
+
+namespace basecalc {
+
+namespace {
+
+using enum ControlKind;
+
+constexpr int kKey = 49;  // every button but "=" is a 49 x 49 square
+
+constexpr ControlLayout kControls[] = {
+    {Label, "inss", {16, 288, 224, 20}, "Исходная система счисления"},
+    {Label, "outss", {272, 288, 224, 20}, "Конечная система счисления"},
+    {Display, "red", {32, 16, 433, 32}, ""},
+    {Button, "c1", {40, 168, kKey, kKey}, "1"},
+    {Button, "c4", {40, 112, kKey, kKey}, "4"},
+    {Button, "c7", {40, 56, kKey, kKey}, "7"},
+    {Button, "c2", {96, 168, kKey, kKey}, "2"},
+    {Button, "c5", {96, 112, kKey, kKey}, "5"},
+    {Button, "c8", {96, 56, kKey, kKey}, "8"},
+    {Button, "c3", {152, 168, kKey, kKey}, "3"},
+    {Button, "c6", {152, 112, kKey, kKey}, "6"},
+    {Button, "c9", {152, 56, kKey, kKey}, "9"},
+    {Button, "c0", {96, 224, kKey, kKey}, "0"},
+    {Button, "sl", {336, 128, kKey, kKey}, "+"},
+    {Button, "vch", {392, 128, kKey, kKey}, "-"},
+    {Button, "umn", {336, 72, kKey, kKey}, "*"},
+    {Button, "del", {392, 72, kKey, kKey}, "/"},
+    {Button, "ok", {336, 192, 105, 57}, "="},
+    {BaseList, "isss", {16, 312, 217, 32}, ""},
+    {BaseList, "konss", {272, 312, 225, 32}, ""},
+    {Button, "cA", {216, 168, kKey, kKey}, "A"},
+    {Button, "cB", {272, 168, kKey, kKey}, "B"},
+    {Button, "cC", {216, 112, kKey, kKey}, "C"},
+    {Button, "cD", {272, 112, kKey, kKey}, "D"},
+    {Button, "cE", {216, 56, kKey, kKey}, "E"},
+    {Button, "cF", {272, 56, kKey, kKey}, "F"},
+    {Button, "ct", {40, 224, kKey, kKey}, ","},
+    {Button, "ccc", {272, 224, kKey, kKey}, "CA"},
+    {Button, "zn", {152, 224, kKey, kKey}, "+/-"},
+    {Button, "Button1", {216, 224, kKey, kKey}, "DEL"},
+};
+
+// Font heights in pixels, without internal leading (Qt's pixel size).
+constexpr int kWindowFontHeight = 11;
+constexpr int kFieldFontHeight = 20;   // display and base lists
+constexpr int kLabelFontHeight = 17;
+constexpr int kButtonFontHeight = 20;  // bold
+
+// A plain sans-serif face everywhere; DejaVu Sans is what the README installs.
+QFont ControlFont(int pixelHeight, QFont::Weight weight) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    font.setWeight(weight);
+    return font;
+}
+
+// The face that stands in for the designed one is wider: where a text would
+// not fit its control at the designed height, the glyphs are condensed
+// (never the control moved or the height changed). With a face narrow
+// enough, nothing changes.
+constexpr int kNarrowestStretch = 60;  // percent; narrower stops being legible
+
+int WidestText(const QFont& font, const QStringList& texts) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest;
+}
+
+void CondenseToFit(QWidget* widget, const QStringList& texts, int availableWidth) {
+    QFont font = widget->font();
+    const int natural = WidestText(font, texts);
+    if (natural <= availableWidth) return;
+    // Glyph widths round per character, so the proportional guess may still
+    // be a pixel or two wide: narrow on until the text fits.
+    int stretch = std::max(kNarrowestStretch, availableWidth * 100 / natural);
+    font.setStretch(stretch);
+    while (stretch > kNarrowestStretch && WidestText(font, texts) > availableWidth)
+        font.setStretch(--stretch);
+    widget->setFont(font);
+}
+
+// The room for text in a base list: its edit field less the edit field's own
+// margin on both sides.
+constexpr int kLineEditMargin = 2;
+
+int ListTextWidth(const QComboBox* list, QSize size) {
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.rect = QRect(QPoint(0, 0), size);
+    option.editable = true;
+    option.frame = true;
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, list);
+    return field.width() - 2 * kLineEditMargin;
+}
+
+void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+QWidget* CreateLabel(const ControlLayout& control, QWidget* window) {
+    auto* label = new QLabel(QString::fromUtf8(control.text), window);
+    label->setFont(ControlFont(kLabelFontHeight, QFont::Normal));
+    // Transparent over the window's highlight colour, lettered in the colour of
+    // an ordinary window's background.
+    SetColor(label, QPalette::WindowText, window->palette().color(QPalette::Window));
+    CondenseToFit(label, {label->text()}, control.geometry.width());
+    return label;
+}
+
+QWidget* CreateDisplay(const ControlLayout&, QWidget* window) {
+    auto* display = new DisplayEdit(window);
+    display->setFont(ControlFont(kFieldFontHeight, QFont::Normal));
+    display->setMaxLength(INT_MAX);  // no length limit (Qt's default is 32767)
+    // Typed characters pass a filter that admits only ASCII; an input method
+    // would bypass it.
+    display->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return display;
+}
+
+QWidget* CreateBaseList(const ControlLayout& control, QWidget* window) {
+    auto* list = new QComboBox(window);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setCompleter(nullptr);
+    for (const char* item : kBaseItems) list->addItem(QString::fromUtf8(item));
+    list->setMaxVisibleItems(static_cast<int>(std::size(kBaseItems)));
+    list->setCurrentIndex(kInitialBase);
+    // The edit field only ever shows the selected item, so the selection is
+    // always one of the four bases.
+    list->lineEdit()->setReadOnly(true);
+    list->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
+    list->setFont(ControlFont(kFieldFontHeight, QFont::Normal));
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items.append(list->itemText(i));
+    CondenseToFit(list, items, ListTextWidth(list, control.geometry.size()));
+    SetColor(list, QPalette::Base, Qt::white);
+    SetColor(list, QPalette::Text, window->palette().color(QPalette::WindowText));
+    return list;
+}
+
+QWidget* CreateButton(const ControlLayout& control, QWidget* window) {
+    auto* button = new QPushButton(QString::fromUtf8(control.text), window);
+    button->setFont(ControlFont(kButtonFontHeight, QFont::Bold));
+    SetColor(button, QPalette::ButtonText, window->palette().color(QPalette::WindowText));
+    // No default button: Enter is not bound to any key of the calculator.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+std::span<const ControlLayout> WindowLayout() { return kControls; }
+
+QWidget* CreateControl(const ControlLayout& control, QWidget* window) {
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+    case Label: widget = CreateLabel(control, window); break;
+    case Display: widget = CreateDisplay(control, window); break;
+    case BaseList: widget = CreateBaseList(control, window); break;
+    case Button: widget = CreateButton(control, window); break;
+    }
+    widget->setObjectName(QString::fromLatin1(control.name));
+    widget->setGeometry(control.geometry);
+    return widget;
+}
+
+void SetWindowFont(QWidget* window) { window->setFont(ControlFont(kWindowFontHeight, QFont::Normal)); }
+
+} // namespace basecalc

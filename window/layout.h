@@ -1,0 +1,48 @@
+#pragma once
+// The window's controls: kind, name, place, size and caption, in the order
+// they are created (which is also the tab order of those that take the focus),
+// and the fonts and colours of each kind.
+//
+// Every number is a logical pixel of a 96-DPI screen; Qt's device pixel ratio
+// scales them on a denser screen, so no number here depends on the font that
+// happens to be installed.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <span>
+
+class QWidget;
+
+namespace basecalc {
+
+enum class ControlKind { Label, Display, BaseList, Button };
+
+struct ControlLayout {
+    ControlKind kind;
+    const char* name;     // the objectName
+    QRect geometry;       // in the client area
+    const char* text;     // caption or initial text, UTF-8; empty for the lists
+};
+
+// The client area and the outer top-left corner of the window on the screen.
+inline constexpr QSize kClientSize{521, 378};
+inline constexpr QPoint kWindowPosition{229, 371};
+
+// Item texts of both base lists, by BaseIndex, and the item selected at start.
+inline constexpr const char* kBaseItems[] = {"Двоичная", "Восьмеричная", "Десятичная",
+                                             "Шестнадцатеричная"};
+inline constexpr int kInitialBase = 2;
+
+// All 30 controls in creation order.
+std::span<const ControlLayout> WindowLayout();
+
+// Creates one control as a child of window: the widget of its kind with its
+// objectName, geometry, font, colours and text. The caller binds its events.
+QWidget* CreateControl(const ControlLayout& control, QWidget* window);
+
+// The window's own font: the reference the pixel sizes were designed against.
+void SetWindowFont(QWidget* window);
+
+} // namespace basecalc

@@ -1,0 +1,15 @@
+#pragma once
+// The decimal separator of the user's locale, the one outside setting the
+// conversions depend on.
+
+namespace basecalc {
+
+// Reads LC_NUMERIC from the environment (LC_ALL, LC_NUMERIC, LANG) without
+// touching the process's global locale. Gives '.' when the locale is unknown,
+// or its separator is empty or longer than one character (a multi-byte UTF-8
+// separator included).
+//   LC_ALL=C           -> '.'
+//   LC_ALL=de_DE.UTF-8 -> ','
+char ReadLocaleSeparator();
+
+} // namespace basecalc
