@@ -1,0 +1,47 @@
+# cmake -DPLAYER=calc-keys -DWORK_DIR=dir -P malformed.cmake
+# Each case is a script with one malformed line: calc-keys must stop there
+# with exit status 2 and one stderr line that names the line number, after
+# printing the transcript of the lines before it and nothing of that line.
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(failures "")
+
+function(expect_malformed name script line expected_stdout)
+  set(path ${WORK_DIR}/${name}.keys)
+  file(WRITE ${path} "${script}")
+  execute_process(COMMAND ${PLAYER} INPUT_FILE ${path}
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+  set(problems "")
+  if(NOT status STREQUAL "2")
+    string(APPEND problems " exit status ${status}, not 2;")
+  endif()
+  if(NOT err MATCHES "^[^\n]*line ${line}[^0-9][^\n]*\n$")
+    string(APPEND problems " stderr '${err}' is not one line naming line ${line};")
+  endif()
+  if(NOT out STREQUAL expected_stdout)
+    string(APPEND problems " stdout '${out}', expected '${expected_stdout}';")
+  endif()
+  if(problems)
+    set(failures "${failures}\n  ${name}:${problems}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+expect_malformed(unknown_command "keys 1\nfoo\nkeys 2\n" 2 "\"1\"\n")
+expect_malformed(command_is_case_sensitive "Keys 1\n" 1 "")
+expect_malformed(small_letter_key "src 3\nkeys A\n\n# comment\nkeys 1 a\n" 5 "\"\"\n\"A\"\n")
+expect_malformed(unknown_key_word "keys 1 AC\n" 1 "")
+expect_malformed(cr_is_not_a_line_end "keys 1\r\n" 1 "")
+expect_malformed(src_above_int32 "src 2147483648\n" 1 "")
+expect_malformed(src_below_int32 "dst 1\nsrc -2147483649\n" 2 "\"\"\n")
+expect_malformed(src_without_number "src\n" 1 "")
+expect_malformed(src_not_a_number "src x\n" 1 "")
+expect_malformed(dst_two_numbers "dst 1 2\n" 1 "")
+expect_malformed(dst_hex_number "dst 0x1\n" 1 "")
+expect_malformed(sep_two_chars "sep ,,\n" 1 "")
+expect_malformed(sep_without_char "sep\n" 1 "")
+expect_malformed(state_with_argument "keys 0\nstate x\n" 2 "\"0\"\n")
+expect_malformed(state_with_trailing_space "state \n" 1 "")
+expect_malformed(last_line_without_newline "set 1\n  bad" 2 "\"1\"\n")
+
+if(failures)
+  message(FATAL_ERROR "malformed scripts not refused as expected:${failures}")
+endif()
