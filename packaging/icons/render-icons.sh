@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Renders basecalc.svg into the 16, 32 and 48 pixel PNGs that are installed
+# beside it, so that every size shows the same picture. Run after editing the
+# SVG and commit the PNGs with it (needs rsvg-convert: Debian librsvg2-bin).
+set -euo pipefail
+cd "$(dirname "$0")"
+for size in 16 32 48; do
+    rsvg-convert --width "$size" --height "$size" basecalc.svg --output "basecalc-$size.png"
+done
