@@ -1,0 +1,167 @@
+// DecimalToExtended: what decimal text is accepted, what it reads, and how a
+// refusal names the text.
+
+#include "numbers/decimal.h"
+#include "outcome.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace basecalc::test {
+namespace {
+
+std::string Rep(std::string_view piece, int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += piece;
+    return s;
+}
+
+struct Row {
+    const char* name;
+    std::string text;
+    const char* separators;          // run under each of these separators
+    std::optional<long double> value; // empty: the text is refused
+};
+
+Row Valid(const char* name, std::string text, const char* seps, long double v) {
+    return {name, std::move(text), seps, v};
+}
+Row Invalid(const char* name, std::string text, const char* seps) {
+    return {name, std::move(text), seps, std::nullopt};
+}
+
+void CheckRows(const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+        for (const char* sep = row.separators; *sep != '\0'; ++sep) {
+            SCOPED_TRACE(std::string(row.name) + ": DecimalToExtended(" + Shown(row.text) +
+                         ") with separator '" + *sep + "'");
+            const auto got = Capture([&] { return DecimalToExtended(row.text, NumberFormat{*sep}); });
+            const std::optional<Failure> refusal =
+                row.value ? std::nullopt : std::optional<Failure>(ConvertError(row.text));
+            EXPECT_TRUE(Matches(got, row.value, refusal, SameValue<long double>,
+                                [](long double v) { return Hex(v); }));
+        }
+    }
+}
+
+constexpr long double kOneTenth = 0xc.ccccccccccccccdp-7L;  // 0.1 to 64 bits
+static_assert(kOneTenth == 0.1L);
+
+TEST(DecimalToExtended, Sign) {
+    CheckRows({
+        Valid("zero", "0", ".,", 0.0L),
+        Valid("plus zero", "+0", ".,", 0.0L),
+        Valid("minus zero", "-0", ".,", -0.0L),
+        Valid("minus zero with spaces", " -0 ", ".,", -0.0L),
+        Valid("minus zero with a fraction and exponent", "-0,000E12", ",", -0.0L),
+        Valid("negative value", "-12", ".,", -12.0L),
+        Invalid("two signs", "+-1", ".,"),
+        Invalid("double minus", "--1", ".,"),
+        Invalid("lone plus", "+", ".,"),
+        Invalid("lone minus", "-", ".,"),
+        Invalid("space between sign and digits", "- 1", ".,"),
+        Invalid("sign after the digits", "1-", ".,"),
+    });
+}
+
+TEST(DecimalToExtended, Mantissa) {
+    CheckRows({
+        Valid("integer", "12345", ".,", 12345.0L),
+        Valid("fraction with a point", "1.5", ".", 1.5L),
+        Valid("fraction with a comma", "1,5", ",", 1.5L),
+        Valid("separator first", ",25", ",", 0.25L),
+        Valid("separator last", "5,", ",", 5.0L),
+        Valid("lone separator is zero", ",", ",", 0.0L),
+        Valid("lone point is zero", ".", ".", 0.0L),
+        Valid("minus lone separator is minus zero", "-,", ",", -0.0L),
+        Valid("lone separator with an exponent", ",E7", ",", 0.0L),
+        Valid("one tenth", "0,1", ",", kOneTenth),
+        Valid("leading zeros", "000000000000000000000000000000000000001", ".,", 1.0L),
+        Valid("many leading zeros do not count against the range", Rep("0", 6000) + "7", ".,", 7.0L),
+        Valid("a long run of fraction zeros", "0," + Rep("0", 6000), ",", 0.0L),
+        Valid("64-bit integer exactly", "18446744073709551615", ".,", 0xf.fffffffffffffffp+60L),
+        Valid("65-bit integer rounds to even", "36893488147419103231", ".,", 0x2p+64L),
+        Invalid("empty text", "", ".,"),
+        Invalid("only spaces", "   ", ".,"),
+        Invalid("point where the separator is a comma", "1.5", ","),
+        Invalid("comma where the separator is a point", "1,5", "."),
+        Invalid("two separators", "1,,2", ","),
+        Invalid("separators apart", "1,2,3", ","),
+        Invalid("space inside the digits", "1 2", ".,"),
+        Invalid("tab before", "\t1", ".,"),
+        Invalid("tab after", "1\t", ".,"),
+        Invalid("non-breaking space", "1\xA0", ".,"),
+        Invalid("NUL after the digits", std::string("1\0", 2), ".,"),
+        Invalid("NUL before the digits", std::string("\0" "1", 2), ".,"),
+        Invalid("hexadecimal prefix", "0x10", ".,"),
+        Invalid("letter suffix", "1f", ".,"),
+        Invalid("infinity", "INF", ".,"),
+        Invalid("not a number", "nan", ".,"),
+        Invalid("digit group separator", "1 000", ".,"),
+    });
+}
+
+TEST(DecimalToExtended, Exponent) {
+    CheckRows({
+        Valid("capital E", "1E3", ".,", 1000.0L),
+        Valid("small e", "1e3", ".,", 1000.0L),
+        Valid("plus exponent", "1E+3", ".,", 1000.0L),
+        Valid("minus exponent", "25E-2", ".,", 0.25L),
+        Valid("exponent without digits", "1e", ".,", 1.0L),
+        Valid("exponent sign without digits", "1E+", ".,", 1.0L),
+        Valid("minus exponent sign without digits", "1E-", ".,", 1.0L),
+        Valid("exponent then spaces", "  +1,5e1  ", ",", 15.0L),
+        Valid("leading zeros in the exponent", "1E000000000003", ".,", 1000.0L),
+        Valid("three-digit exponent", "0E499", ".,", 0.0L),
+        Valid("exponent of 500", "0E500", ".,", 0.0L),
+        Valid("4999: the digit reaching 500 is the last taken", "0E4999", ".,", 0.0L),
+        Valid("minus 4999", "0E-4999", ".,", 0.0L),
+        Valid("a value far below the range is zero", "1E-4999", ".,", 0.0L),
+        Valid("1E500", "1E500", ".,", 1E500L),
+        Valid("1E-500", "1E-500", ".,", 1E-500L),
+        Invalid("5000: a digit after the one reaching 500", "0E5000", ".,"),
+        Invalid("minus 5000", "0E-5000", ".,"),
+        Invalid("49999", "0E49999", ".,"),
+        Invalid("exponent of 1E5000", "1E5000", ".,"),
+        Invalid("exponent without mantissa", "E3", ".,"),
+        Invalid("lone e", "e", ".,"),
+        Invalid("signed exponent without mantissa", "+E1", ".,"),
+        Invalid("fraction in the exponent", "1E3.5", "."),
+        Invalid("two exponents", "1E3E4", ".,"),
+        Invalid("space inside the exponent", "1E 3", ".,"),
+        Invalid("two exponent signs", "1E+-3", ".,"),
+        Invalid("space before the exponent", "1 E3", ".,"),
+    });
+}
+
+TEST(DecimalToExtended, Range) {
+    constexpr long double kMax = std::numeric_limits<long double>::max();
+    CheckRows({
+        Valid("1E4932 is in range", "1E4932", ".,", 1E4932L),
+        Valid("largest extended value", "1.18973149535723176502E4932", ".", kMax),
+        Invalid("1E4933 rounds to infinity", "1E4933", ".,"),
+        Invalid("1,2E4932 rounds to infinity", "1,2E4932", ","),
+        Invalid("1E4999 rounds to infinity", "1E4999", ".,"),
+        Invalid("minus 1E4933", "-1E4933", ".,"),
+        Valid("smallest normal extended value", "3.36210314311209350626E-4932", ".",
+              std::numeric_limits<long double>::min()),
+        Valid("subnormal", "1E-4940", ".,", 1E-4940L),
+        Valid("smallest subnormal", "3.6E-4951", ".", std::numeric_limits<long double>::denorm_min()),
+        Valid("minus smallest subnormal", "-3.6E-4951", ".",
+              -std::numeric_limits<long double>::denorm_min()),
+        Valid("below half the smallest subnormal is zero", "1.8E-4951", ".", 0.0L),
+        Valid("below half the smallest subnormal is minus zero", "-1.8E-4951", ".", -0.0L),
+        // The digits of the mantissa, read as one integer, must stay in range
+        // even where the exponent brings the value back into it.
+        Valid("a mantissa integer of 1E4932", "1" + Rep("0", 4932) + "E-4932", ".,", 1.0L),
+        Invalid("a mantissa integer of 1E4933", "1" + Rep("0", 4933) + "E-4933", ".,"),
+        Valid("fraction digits up to 1E4932", "0,1" + Rep("0", 4932), ",", kOneTenth),
+        Invalid("fraction digits beyond 1E4933", "0,1" + Rep("0", 4933), ","),
+    });
+}
+
+} // namespace
+} // namespace basecalc::test

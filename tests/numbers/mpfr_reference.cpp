@@ -1,0 +1,190 @@
+#include "mpfr_reference.h"
+
+#include <stdint.h>  // before mpfr.h, which then declares its intmax_t functions
+
+#include <mpfr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace basecalc::test {
+namespace {
+
+// MPFR's exponent range is global; this narrows it for one rounding and puts
+// the previous range back afterwards.
+class ExponentRange {
+public:
+    ExponentRange(mpfr_exp_t emin, mpfr_exp_t emax)
+        : savedMin_(mpfr_get_emin()), savedMax_(mpfr_get_emax()) {
+        mpfr_set_emin(emin);
+        mpfr_set_emax(emax);
+    }
+    ~ExponentRange() {
+        mpfr_set_emin(savedMin_);
+        mpfr_set_emax(savedMax_);
+    }
+    ExponentRange(const ExponentRange&) = delete;
+    ExponentRange& operator=(const ExponentRange&) = delete;
+
+private:
+    mpfr_exp_t savedMin_, savedMax_;
+};
+
+class Number {
+public:
+    explicit Number(mpfr_prec_t precision) { mpfr_init2(x_, precision); }
+    ~Number() { mpfr_clear(x_); }
+    Number(const Number&) = delete;
+    Number& operator=(const Number&) = delete;
+    mpfr_ptr get() { return x_; }
+
+private:
+    mpfr_t x_;
+};
+
+// MPFR keeps significands in [1/2, 1): a format with p-bit significands whose
+// smallest normal is 2^(n-1) and smallest subnormal 2^(n-p) has emin = n - p + 1
+// for mpfr_subnormalize, and emax one above the largest binary exponent.
+//   extended: p = 64, smallest normal 2^-16382, largest below 2^16384
+//   double:   p = 53, smallest normal 2^-1022,  largest below 2^1024
+constexpr mpfr_exp_t kExtendedEmin = -16381 - 64 + 1;
+constexpr mpfr_exp_t kExtendedEmax = 16384;
+constexpr mpfr_exp_t kDoubleEmin = -1021 - 53 + 1;
+constexpr mpfr_exp_t kDoubleEmax = 1024;
+
+ExactDecimal DigitsOfExact(mpfr_ptr x, std::size_t digitsEnough) {
+    mpfr_exp_t e = 0;
+    char* s = mpfr_get_str(nullptr, &e, 10, digitsEnough, x, MPFR_RNDN);
+    std::string digits(s[0] == '-' ? s + 1 : s);
+    mpfr_free_str(s);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return {digits, static_cast<long>(e)};
+}
+
+} // namespace
+
+std::string CanonicalDecimal::Text() const {
+    return std::string(negative ? "-" : "") + (intDigits.empty() ? "0" : intDigits) + "." +
+           (fracDigits.empty() ? "0" : fracDigits) + "e" + std::to_string(exponent);
+}
+
+std::optional<long double> ExtendedOf(const CanonicalDecimal& text) {
+    Number x(64);
+    {
+        ExponentRange range(kExtendedEmin, kExtendedEmax);
+        const std::string s = text.Text();
+        char* end = nullptr;
+        int t = mpfr_strtofr(x.get(), s.c_str(), &end, 10, MPFR_RNDN);
+        if (end == nullptr || *end != '\0') throw std::logic_error("MPFR did not read " + s);
+        t = mpfr_check_range(x.get(), t, MPFR_RNDN);
+        mpfr_subnormalize(x.get(), t, MPFR_RNDN);
+    }
+    if (mpfr_inf_p(x.get())) return std::nullopt;
+    // The value is an extended value by now, so this conversion is exact.
+    return mpfr_get_ld(x.get(), MPFR_RNDN);
+}
+
+std::optional<double> DoubleOf(long double value) {
+    Number x(53);
+    {
+        ExponentRange range(kDoubleEmin, kDoubleEmax);
+        int t = mpfr_set_ld(x.get(), value, MPFR_RNDN);
+        t = mpfr_check_range(x.get(), t, MPFR_RNDN);
+        mpfr_subnormalize(x.get(), t, MPFR_RNDN);
+    }
+    if (mpfr_inf_p(x.get())) return std::nullopt;
+    return mpfr_get_d(x.get(), MPFR_RNDN);
+}
+
+ExactDecimal ExactDigits(double value) {
+    Number x(53);
+    mpfr_set_d(x.get(), std::fabs(value), MPFR_RNDN);
+    // A double has at most 767 significant decimal digits (2^-1074 × (2^53 - 1)).
+    return DigitsOfExact(x.get(), 800);
+}
+
+std::optional<ExactDecimal> ExactDigitsOf(std::uint64_t mHigh, std::uint64_t mLow, long e,
+                                          std::size_t maxDigits) {
+    Number x(128);
+    mpfr_set_uj_2exp(x.get(), mHigh, 64, MPFR_RNDN);
+    {
+        Number low(64);
+        mpfr_set_uj(low.get(), mLow, MPFR_RNDN);
+        mpfr_add(x.get(), x.get(), low.get(), MPFR_RNDN);  // exact: 128 bits suffice
+    }
+    mpfr_mul_2si(x.get(), x.get(), e, MPFR_RNDN);
+    // m × 2^e with e < 0 has about log10(m) + |e| × log10(5) significant
+    // digits; with e >= 0 it is an integer of about (bits + e) × log10(2).
+    const double bits = mHigh != 0 ? 64 + std::log2(static_cast<double>(mHigh)) + 1
+                                   : std::log2(static_cast<double>(mLow)) + 1;
+    const double estimate = e < 0 ? bits * 0.30103 + static_cast<double>(-e) * 0.69898
+                                  : (bits + static_cast<double>(e)) * 0.30103;
+    const auto enough = static_cast<std::size_t>(estimate) + 10;
+    if (enough > maxDigits + 10) return std::nullopt;
+    ExactDecimal d = DigitsOfExact(x.get(), enough);
+    if (d.digits.size() > maxDigits) return std::nullopt;
+    return d;
+}
+
+std::string ReferenceDecimalText(double value, char separator) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (value == 0) return "0";
+    ExactDecimal exact = ExactDigits(value);
+    std::string d = exact.digits;
+    long e = exact.exponent;
+
+    // Round to 18 significant digits, ties to even.
+    if (d.size() > 18) {
+        const std::string rest = d.substr(18);
+        const bool above = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+        const bool tie = rest[0] == '5' && !above;
+        d.resize(18);
+        if (above || (tie && (d.back() - '0') % 2 == 1)) {
+            int i = 17;
+            while (i >= 0 && d[i] == '9') d[i--] = '0';
+            if (i < 0) {
+                d = "1" + d.substr(0, 17);
+                ++e;
+            } else {
+                ++d[i];
+            }
+        }
+    }
+    d.resize(18, '0');
+    // Cut to 15 by the 16th digit.
+    const bool up = d[15] >= '5';
+    d.resize(15);
+    if (up) {
+        int i = 14;
+        while (i >= 0 && d[i] == '9') d[i--] = '0';
+        if (i < 0) {
+            d = "1" + d.substr(0, 14);
+            ++e;
+        } else {
+            ++d[i];
+        }
+    }
+    while (d.size() > 1 && d.back() == '0') d.pop_back();
+
+    std::string out = value < 0 ? "-" : "";
+    if (e > 15 || e < -3) {
+        out += d[0];
+        if (d.size() > 1) out += separator + d.substr(1);
+        out += "E" + std::to_string(e - 1);
+    } else if (e >= 1) {
+        const auto ie = static_cast<std::size_t>(e);
+        std::string whole = d.substr(0, std::min(ie, d.size()));
+        whole.resize(ie, '0');
+        out += whole;
+        if (d.size() > ie) out += separator + d.substr(ie);
+    } else {
+        out += "0";
+        out += separator;
+        out += std::string(static_cast<std::size_t>(-e), '0') + d;
+    }
+    return out;
+}
+
+} // namespace basecalc::test

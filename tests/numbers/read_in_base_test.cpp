@@ -1,0 +1,237 @@
+// ReadInBase: the positional reading of bases 2, 8 and 16 and the decimal
+// reading, over tables of named rows.
+
+#include "numbers/positional.h"
+#include "outcome.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace basecalc::test {
+namespace {
+
+constexpr BaseIndex kBin = 0, kOct = 1, kDec = 2, kHex = 3;
+
+std::string Rep(std::string_view piece, int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += piece;
+    return s;
+}
+
+struct Expect {
+    std::optional<std::optional<double>> value;  // engaged: the call returns this
+    std::optional<Failure> failure;
+};
+Expect Reads(double v) { return {std::optional<double>(v), {}}; }
+Expect Fails(Failure f) { return {{}, std::move(f)}; }
+
+struct Row {
+    const char* name;
+    std::string text;
+    BaseIndex base;
+    // Decimal separators to run the row under: the row must hold for each.
+    const char* separators;
+    Expect expect;
+};
+
+std::string ShowRead(const std::optional<double>& v) {
+    return v ? Hex(*v) : std::string("no value");
+}
+
+bool SameRead(const std::optional<double>& a, const std::optional<double>& b) {
+    if (!a || !b) return !a && !b;
+    return SameValue(*a, *b);
+}
+
+void CheckRows(const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+        for (const char* sep = row.separators; *sep != '\0'; ++sep) {
+            SCOPED_TRACE(std::string(row.name) + ": ReadInBase(" + Shown(row.text) + ", " +
+                         std::to_string(row.base) + ") with separator '" + *sep + "'");
+            const NumberFormat format{*sep};
+            const auto got = Capture([&] { return ReadInBase(row.text, row.base, format); });
+            EXPECT_TRUE(Matches(got, row.expect.value, row.expect.failure, SameRead, ShowRead));
+        }
+    }
+}
+
+TEST(ReadInBasePositional, DigitsAndComma) {
+    CheckRows({
+        {"binary integer and fraction", "101,1", kBin, ".,", Reads(0x1.6p+2)},
+        {"binary fraction of two places", "1,01", kBin, ".,", Reads(0x1.4p+0)},
+        {"comma first", ",1", kBin, ".,", Reads(0x1p-1)},
+        {"comma last", "1,", kBin, ".,", Reads(0x1p+0)},
+        {"lone comma", ",", kBin, ".,", Reads(0.0)},
+        {"empty text is positive zero", "", kBin, ".,", Reads(0.0)},
+        {"empty text in octal", "", kOct, ".,", Reads(0.0)},
+        {"empty text in hexadecimal", "", kHex, ".,", Reads(0.0)},
+        {"zero is positive zero", "0,000", kHex, ".,", Reads(0.0)},
+        {"leading zeros", "00000101", kBin, ".,", Reads(0x1.4p+2)},
+        {"digit 2 in binary counts at face value", "12", kBin, ".,", Reads(0x1p+2)},
+        {"digit 9 in binary counts at face value", "19", kBin, ".,", Reads(0x1.6p+3)},
+        {"digit 9 in a binary fraction", ",9", kBin, ".,", Reads(0x1.2p+2)},
+        {"octal integer", "777", kOct, ".,", Reads(0x1.ffp+8)},
+        {"octal fraction", "0,1", kOct, ".,", Reads(0x1p-3)},
+        {"digit 9 in octal counts at face value", "19", kOct, ".,", Reads(0x1.1p+4)},
+        {"lone digit 9 in octal", "9", kOct, ".,", Reads(0x1.2p+3)},
+        {"octal 12,625", "14,5", kOct, ".,", Reads(0x1.94p+3)},
+        {"hexadecimal capitals", "1F", kHex, ".,", Reads(0x1.fp+4)},
+        {"hexadecimal FF", "FF", kHex, ".,", Reads(0x1.fep+7)},
+        {"hexadecimal fraction", "A,8", kHex, ".,", Reads(0x1.5p+3)},
+        {"hexadecimal 1,1", "1,1", kHex, ".,", Reads(0x1.1p+0)},
+        {"hexadecimal lower case letter", "1e", kHex, ".,", Reads(0x1.ep+4)},
+        {"every hexadecimal letter, both cases", "abcdefABCDEF", kHex, ".,",
+         Reads(0x1.579bdf579bdep+47)},
+        {"53 binary ones read exactly", Rep("1", 53), kBin, ".,", Reads(0x1.fffffffffffffp+52)},
+        {"53 significant bits spread over a comma", "1" + Rep("0", 40) + "," + Rep("0", 11) + "1",
+         kBin, ".,", Reads(0x1.0000000000001p+40)},
+        {"largest double below 2^63 in hexadecimal", "7FFFFFFFFFFFFC00", kHex, ".,",
+         Reads(0x1.fffffffffffffp+62)},
+        {"2^63 itself", "8000000000000000", kHex, ".,", Reads(0x1p+63)},
+        {"nearest double to 0.1 in hexadecimal", "0,1999999999999A", kHex, ".,",
+         Reads(0x1.999999999999ap-4)},
+        {"nearest double to 0.1 in octal", "0,0631463146314631464", kOct, ".,",
+         Reads(0x1.999999999999ap-4)},
+        {"largest double in hexadecimal", "FFFFFFFFFFFFF8" + Rep("0", 242), kHex, ".,",
+         Reads(std::numeric_limits<double>::max())},
+        {"smallest normal double in hexadecimal", "0," + Rep("0", 255) + "4", kHex, ".,",
+         Reads(0x1p-1022)},
+        {"smallest subnormal double in binary", "0," + Rep("0", 1073) + "1", kBin, ".,",
+         Reads(0x1p-1074)},
+        {"smallest subnormal double in octal", "0," + Rep("0", 357) + "1", kOct, ".,",
+         Reads(0x1p-1074)},
+        {"a fraction below the extended range underflows to zero", "," + Rep("0", 20000) + "1",
+         kBin, ".,", Reads(0.0)},
+    });
+}
+
+TEST(ReadInBasePositional, SeparatorCharacters) {
+    CheckRows({
+        {"second comma is a zero digit where the separator is a comma", "1,0,1", kBin, ",",
+         Reads(0x1.2p+0)},
+        {"second comma fails where the separator is a point", "1,0,1", kBin, ".",
+         Fails(ConvertError(","))},
+        {"point is a zero digit where it is the separator", "1.1", kBin, ".", Reads(0x1.4p+2)},
+        {"point in octal where it is the separator", "7.7", kOct, ".", Reads(0x1.c7p+8)},
+        {"point in hexadecimal where it is the separator", "1.1", kHex, ".", Reads(0x1.01p+8)},
+        {"point fails where the separator is a comma", "1.1", kBin, ",", Fails(ConvertError("."))},
+        {"point in a fraction fails where it is no separator", "0,1.", kHex, ",",
+         Fails(ConvertError("."))},
+    });
+}
+
+TEST(ReadInBasePositional, CharacterWithoutDigitValue) {
+    CheckRows({
+        {"minus inside the digits", "10-1", kBin, ".,", Fails(ConvertError("-"))},
+        {"minus sign in hexadecimal", "-1", kHex, ".,", Fails(ConvertError("-"))},
+        {"minus sign in octal", "-7", kOct, ".,", Fails(ConvertError("-"))},
+        {"lone minus in binary", "-", kBin, ".,", Fails(ConvertError("-"))},
+        {"plus sign", "+1", kBin, ".,", Fails(ConvertError("+"))},
+        {"exponent letter in binary", "1E", kBin, ".,", Fails(ConvertError("E"))},
+        {"lower case exponent letter in binary", "1e", kBin, ".,", Fails(ConvertError("e"))},
+        {"hexadecimal letter in binary", "1A", kBin, ".,", Fails(ConvertError("A"))},
+        {"hexadecimal letter in octal", "7f", kOct, ".,", Fails(ConvertError("f"))},
+        {"leading space", " 1", kBin, ".,", Fails(ConvertError(" "))},
+        {"trailing space", "1 ", kOct, ".,", Fails(ConvertError(" "))},
+        {"tab", "1\t", kHex, ".,", Fails(ConvertError("\t"))},
+        {"NUL byte", std::string("1\0" "1", 3), kHex, ".,", Fails(ConvertError(std::string(1, '\0')))},
+        {"the first bad character is named", "1x-", kBin, ".,", Fails(ConvertError("x"))},
+        {"integer part is read before the fraction", "1,x", kOct, ".,", Fails(ConvertError("x"))},
+        {"bad character in the integer part before a bad fraction", "y,x", kOct, ".,",
+         Fails(ConvertError("y"))},
+        {"character just below A in hexadecimal", "@", kHex, ".,", Fails(ConvertError("@"))},
+        {"G in hexadecimal", "1G", kHex, ".,", Fails(ConvertError("G"))},
+        {"g in hexadecimal", "g", kHex, ".,", Fails(ConvertError("g"))},
+        {"z in hexadecimal", "Fz", kHex, ".,", Fails(ConvertError("z"))},
+        {"backquote between F and a", "`", kHex, ".,", Fails(ConvertError("`"))},
+        {"byte 0x80 in hexadecimal", "A\x80", kHex, ".,", Fails(ConvertError("\x80"))},
+        {"byte 0xFF in hexadecimal", "\xFF", kHex, ".,", Fails(ConvertError("\xFF"))},
+        {"byte 0xC1 in binary", "\xC1", kBin, ".,", Fails(ConvertError("\xC1"))},
+    });
+}
+
+TEST(ReadInBasePositional, Limits) {
+    CheckRows({
+        {"2^1023 in binary", "1" + Rep("0", 1023), kBin, ".,", Reads(0x1p+1023)},
+        {"2^1024 in binary overflows", "1" + Rep("0", 1024), kBin, ".,", Fails(OverflowError())},
+        {"2^1020 in hexadecimal", "1" + Rep("0", 255), kHex, ".,", Reads(0x1p+1020)},
+        {"2^1024 in hexadecimal overflows", "1" + Rep("0", 256), kHex, ".,",
+         Fails(OverflowError())},
+        {"2^1023 in octal", "1" + Rep("0", 341), kOct, ".,", Reads(0x1p+1023)},
+        {"2^1024 in octal overflows", "2" + Rep("0", 341), kOct, ".,", Fails(OverflowError())},
+        {"largest double in binary", Rep("1", 53) + Rep("0", 971), kBin, ".,",
+         Reads(std::numeric_limits<double>::max())},
+        {"16384 binary zeros read", Rep("0", 16384), kBin, ".,", Reads(0.0)},
+        {"16385 binary zeros overflow the weight", Rep("0", 16385), kBin, ".,",
+         Fails(OverflowError())},
+        {"16385 binary integer positions before a comma", Rep("0", 16385) + ",1", kBin, ".,",
+         Fails(OverflowError())},
+        {"16384 binary integer positions before a comma", Rep("0", 16384) + ",1", kBin, ".,",
+         Reads(0x1p-1)},
+        {"5462 octal zeros read", Rep("0", 5462), kOct, ".,", Reads(0.0)},
+        {"5463 octal zeros overflow", Rep("0", 5463), kOct, ".,", Fails(OverflowError())},
+        {"4096 hexadecimal zeros read", Rep("0", 4096), kHex, ".,", Reads(0.0)},
+        {"4097 hexadecimal zeros overflow", Rep("0", 4097), kHex, ".,", Fails(OverflowError())},
+        {"overflow is found before a later bad character", "1" + Rep("0", 1024) + "x", kBin, ".,",
+         Fails(OverflowError())},
+        {"a bad character is found before a later overflow", "x" + Rep("0", 1025), kBin, ".,",
+         Fails(ConvertError("x"))},
+    });
+}
+
+TEST(ReadInBaseDecimal, Texts) {
+    CheckRows({
+        {"empty text fails", "", kDec, ".,", Fails(ConvertError(""))},
+        {"exponent", "1E3", kDec, ".,", Reads(0x1.f4p+9)},
+        {"exponent without digits", "1e", kDec, ".,", Reads(1.0)},
+        {"spaces around", " 5 ", kDec, ".,", Reads(5.0)},
+        {"plus sign", "+5", kDec, ".,", Reads(5.0)},
+        {"minus zero", "-0", kDec, ".,", Reads(-0.0)},
+        {"minus", "-2,5", kDec, ",", Reads(-0x1.4p+1)},
+        {"exponent without mantissa fails", "E3", kDec, ".,", Fails(ConvertError("E3"))},
+        {"lone comma where it is the separator", ",", kDec, ",", Reads(0.0)},
+        {"comma where the separator is a point", "1,5", kDec, ".", Fails(ConvertError("1,5"))},
+        {"comma where it is the separator", "1,5", kDec, ",", Reads(0x1.8p+0)},
+        {"point where the separator is a comma", "1.5", kDec, ",", Fails(ConvertError("1.5"))},
+        {"hexadecimal digits fail in decimal", "1F", kDec, ".,", Fails(ConvertError("1F"))},
+        {"tab fails with the whole text", "\t5", kDec, ".,", Fails(ConvertError("\t5"))},
+        {"nearest double to 0.1", "0,1", kDec, ",", Reads(0x1.999999999999ap-4)},
+        {"largest double", "1.7976931348623157E308", kDec, ".",
+         Reads(std::numeric_limits<double>::max())},
+        {"just below the rounding point to overflow", "1.7976931348623158E308", kDec, ".",
+         Reads(std::numeric_limits<double>::max())},
+        {"above the largest double overflows", "1.7976931348623159E308", kDec, ".",
+         Fails(OverflowError())},
+        {"2E308 overflows", "2E308", kDec, ".,", Fails(OverflowError())},
+        {"minus 2E308 overflows", "-2E308", kDec, ".,", Fails(OverflowError())},
+        {"1E4932 is in the extended range but overflows a double", "1E4932", kDec, ".,",
+         Fails(OverflowError())},
+        {"1E4933 is beyond the extended range", "1E4933", kDec, ".,",
+         Fails(ConvertError("1E4933"))},
+        {"1E5000 is no valid exponent", "1E5000", kDec, ".,", Fails(ConvertError("1E5000"))},
+        {"1E-400 underflows to zero", "1E-400", kDec, ".,", Reads(0.0)},
+        {"minus 1E-400 underflows to minus zero", "-1E-400", kDec, ".,", Reads(-0.0)},
+        {"smallest subnormal double", "4.9406564584124654E-324", kDec, ".", Reads(0x1p-1074)},
+        {"below half the smallest subnormal reads zero", "2E-324", kDec, ".", Reads(0.0)},
+        {"above half the smallest subnormal", "3E-324", kDec, ".", Reads(0x1p-1074)},
+        {"smallest normal double", "2.2250738585072014E-308", kDec, ".", Reads(0x1p-1022)},
+    });
+}
+
+TEST(ReadInBase, NoBaseSelected) {
+    for (BaseIndex base : {-1, 4, 5, 100, std::numeric_limits<int>::min()}) {
+        for (const char* text : {"", "1", "-", "1E5000"}) {
+            SCOPED_TRACE("ReadInBase(\"" + std::string(text) + "\", " + std::to_string(base) + ")");
+            const auto got = Capture([&] { return ReadInBase(text, base, NumberFormat{','}); });
+            EXPECT_TRUE(Matches(got, std::optional<std::optional<double>>(std::optional<double>()),
+                                std::optional<Failure>(), SameRead, ShowRead));
+        }
+    }
+}
+
+} // namespace
+} // namespace basecalc::test
