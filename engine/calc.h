@@ -28,19 +28,30 @@ struct CalcState {
 };
 
 // "+", "-", "*", "/": reads the display in sourceBase into operand1 (kept for
-// a base outside 0..3) and remembers code (1..4). The display is unchanged.
-// operatorPressed is set before the reading, so a failed reading leaves it 1
-// and everything else as it was. Throws what ReadInBase throws.
+// a base outside 0..3), remembers code (1..4), sets newEntry and commaReset.
+// The display is unchanged. operatorPressed is set before the reading, so a
+// failed reading leaves it 1 and everything else as it was.
+// Throws what ReadInBase throws (EConvertError, EOverflow).
+//   binary, display "-1": throws EConvertError "'-' is not a valid floating
+//   point value"; operatorPressed is 1, opCode unchanged
 void OperatorKey(CalcState& state, const std::string& display, BaseIndex sourceBase,
                  std::int32_t code, NumberFormat format);
 
-// "=": reads the display into operand2, applies opCode in extended precision,
-// rounds to double into resultValue, and writes it in targetBase. Until the
-// first operator key, the display's value is converted unchanged.
-// Throws what ReadInBase throws; EOverflow, EZeroDivide or EInvalidOp from the
-// arithmetic (resultValue kept); EInvalidOp from writing in bases 2, 8, 16
-// (the display is then empty, the state updated).
+// "=": reads the display into operand2 (kept for a base outside 0..3),
+// applies opCode to operand1 and operand2 (the exact result rounded to the
+// 64-bit significand, then to double) into resultValue, sets newEntry and
+// commaReset, and writes resultValue in targetBase. Until the first operator
+// key, resultValue is a copy of operand2: the display's value is converted.
+// A targetBase outside 0..3 leaves the display as it was.
+// Throws, in this order of steps:
+//   - what ReadInBase throws; nothing has changed;
+//   - EZeroDivide (x / 0), EInvalidOp (0 / 0), EOverflow (a result that
+//     rounds to infinity): operand2 is updated, nothing else;
+//   - EInvalidOp from writing in bases 2, 8, 16 (from 2^63 up, below -2^63):
+//     the state is updated and the display is empty.
 //   decimal: 2 + 3 = = =  shows 5, 7, 9
+//   decimal source, binary target: 2 + 3 = =  shows 101, 1100111
+//   decimal: 6 / 0 =  throws EZeroDivide, the display keeps "0"
 void ResultKey(CalcState& state, std::string& display, BaseIndex sourceBase,
                BaseIndex targetBase, NumberFormat format);
 
@@ -52,9 +63,10 @@ void DigitKey(CalcState& state, std::string& display, BaseIndex sourceBase, char
 // result or clear key. Cannot fail.
 void CommaKey(CalcState& state, std::string& display);
 
-// "+/-": reads the display as decimal text, rounds to double, negates and
-// writes the decimal text form. Throws EConvertError or EOverflow and then
-// leaves the display unchanged.
+// "+/-": reads the display as decimal text whatever the source base, rounds
+// to double, negates and writes the decimal text form. Throws EConvertError
+// or EOverflow and then leaves the display unchanged. Uses no state.
+//   "12" -> "-12",  "0" -> "0",  "1E" -> "-1",  "1F" throws EConvertError
 void SignKey(std::string& display, NumberFormat format);
 
 // "CA": empties the display and sets commaReset. Cannot fail.
