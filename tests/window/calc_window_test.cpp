@@ -1,0 +1,525 @@
+// The calculator window driven as a user drives it: clicks, typing, the base
+// lists, the error box (intercepted, never shown), the layout.
+
+#include "window/calc_window.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+using basecalc::Tcalc;
+
+namespace {
+
+struct ShownBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// A fresh window as the program shows it, with a separator the test controls
+// and the error boxes collected instead of shown.
+struct Harness {
+    char separator;
+    std::vector<ShownBox> boxes;
+    Tcalc calc;
+
+    explicit Harness(char decimalSeparator = '.')
+        : separator(decimalSeparator), calc(QStringLiteral("basecalc"), [this] { return separator; }) {
+        calc.setErrorPresenter([this](QMessageBox& box) {
+            boxes.push_back({box.windowTitle(), box.text(), box.icon(), box.standardButtons()});
+        });
+        calc.show();
+    }
+
+    bool Activate() {
+        QApplication::setActiveWindow(&calc);
+        return QTest::qWaitForWindowActive(&calc);
+    }
+
+    template <class W> W* Control(const char* name) {
+        return calc.findChild<W*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    }
+    QLineEdit* red() { return Control<QLineEdit>("red"); }
+    QComboBox* isss() { return Control<QComboBox>("isss"); }
+    QComboBox* konss() { return Control<QComboBox>("konss"); }
+    QString display() { return red()->text(); }
+
+    // Clicks the named buttons in turn, as a mouse does.
+    void Click(const QStringList& buttons) {
+        for (const QString& name : buttons) {
+            auto* button = calc.findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly);
+            QVERIFY2(button, qPrintable(name));
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    }
+
+    // Key presses go where the keyboard focus is.
+    QWidget* Focused() { return QApplication::focusWidget(); }
+};
+
+QStringList Keys(const char* names) { return QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts); }
+
+// The control that owns a focused widget (the edit field inside a list).
+QString ControlName(QWidget* widget, QWidget* window) {
+    while (widget && widget->parentWidget() != window) widget = widget->parentWidget();
+    return widget ? widget->objectName() : QString();
+}
+
+void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// Types text as a keyboard does, one key press per code point; characters
+// beyond ASCII come as the platform delivers them, with no key code of their own.
+void Type(QWidget* target, const QString& text) {
+    for (const char32_t codePoint : text.toUcs4()) {
+        if (codePoint < 0x80)
+            QTest::keyClick(target, static_cast<char>(codePoint));
+        else
+            SendKey(target, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&codePoint, 1));
+    }
+}
+
+} // namespace
+
+class CalcWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUp() {
+        Harness h;
+        QVERIFY(h.Activate());
+        QCOMPARE(h.Focused(), h.red());
+        QCOMPARE(h.display(), QString());
+        for (QComboBox* list : {h.isss(), h.konss()}) {
+            QCOMPARE(list->count(), 4);
+            QCOMPARE(list->currentIndex(), 2);
+            QCOMPARE(list->currentText(), QString("Десятичная"));
+            QVERIFY(list->isEditable());
+        }
+        QCOMPARE(h.isss()->itemText(0), QString("Двоичная"));
+        QCOMPARE(h.isss()->itemText(1), QString("Восьмеричная"));
+        QCOMPARE(h.isss()->itemText(3), QString("Шестнадцатеричная"));
+        const auto& state = h.calc.calcState();
+        QCOMPARE(state.newEntry, 1);
+        QCOMPARE(state.opCode, 0);
+        QCOMPARE(state.commaEntered + state.commaReset + state.operatorPressed, 0);
+        Type(h.Focused(), "12");
+        QCOMPARE(h.display(), QString("12"));
+    }
+
+    void window() {
+        Harness h;
+        QCOMPARE(h.calc.windowTitle(), QString("Калькулятор"));
+        QCOMPARE(h.calc.size(), QSize(521, 378));
+        QCOMPARE(h.calc.pos(), QPoint(229, 371));
+        const Qt::WindowFlags flags = h.calc.windowFlags();
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QCOMPARE(h.calc.windowIcon().availableSizes(), (QList<QSize>{{48, 48}, {32, 32}, {16, 16}}));
+        QCOMPARE(h.calc.windowIcon().pixmap(QSize(16, 16)).toImage().hasAlphaChannel(), true);
+    }
+
+    // Every control at its designed place and size, in creation order, at
+    // scale 1 (logical pixels).
+    void controls() {
+        struct Row { const char* name; const char* kind; QRect geometry; const char* text; };
+        const Row rows[] = {
+            {"inss", "QLabel", {16, 288, 224, 20}, "Исходная система счисления"},
+            {"outss", "QLabel", {272, 288, 224, 20}, "Конечная система счисления"},
+            {"red", "QLineEdit", {32, 16, 433, 32}, ""},
+            {"c1", "QPushButton", {40, 168, 49, 49}, "1"},
+            {"c4", "QPushButton", {40, 112, 49, 49}, "4"},
+            {"c7", "QPushButton", {40, 56, 49, 49}, "7"},
+            {"c2", "QPushButton", {96, 168, 49, 49}, "2"},
+            {"c5", "QPushButton", {96, 112, 49, 49}, "5"},
+            {"c8", "QPushButton", {96, 56, 49, 49}, "8"},
+            {"c3", "QPushButton", {152, 168, 49, 49}, "3"},
+            {"c6", "QPushButton", {152, 112, 49, 49}, "6"},
+            {"c9", "QPushButton", {152, 56, 49, 49}, "9"},
+            {"c0", "QPushButton", {96, 224, 49, 49}, "0"},
+            {"sl", "QPushButton", {336, 128, 49, 49}, "+"},
+            {"vch", "QPushButton", {392, 128, 49, 49}, "-"},
+            {"umn", "QPushButton", {336, 72, 49, 49}, "*"},
+            {"del", "QPushButton", {392, 72, 49, 49}, "/"},
+            {"ok", "QPushButton", {336, 192, 105, 57}, "="},
+            {"isss", "QComboBox", {16, 312, 217, 32}, "Десятичная"},
+            {"konss", "QComboBox", {272, 312, 225, 32}, "Десятичная"},
+            {"cA", "QPushButton", {216, 168, 49, 49}, "A"},
+            {"cB", "QPushButton", {272, 168, 49, 49}, "B"},
+            {"cC", "QPushButton", {216, 112, 49, 49}, "C"},
+            {"cD", "QPushButton", {272, 112, 49, 49}, "D"},
+            {"cE", "QPushButton", {216, 56, 49, 49}, "E"},
+            {"cF", "QPushButton", {272, 56, 49, 49}, "F"},
+            {"ct", "QPushButton", {40, 224, 49, 49}, ","},
+            {"ccc", "QPushButton", {272, 224, 49, 49}, "CA"},
+            {"zn", "QPushButton", {152, 224, 49, 49}, "+/-"},
+            {"Button1", "QPushButton", {216, 224, 49, 49}, "DEL"},
+        };
+        Harness h;
+        QList<QWidget*> children;
+        for (QObject* child : h.calc.children())
+            if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow()) children.append(widget);
+        QCOMPARE(children.size(), qsizetype(std::size(rows)));
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            const Row& row = rows[i];
+            QWidget* widget = children[i];
+            const QByteArray where = row.name;
+            QVERIFY2(widget->objectName() == row.name, where + " is created in its place");
+            QVERIFY2(widget->inherits(row.kind), where);
+            QVERIFY2(widget->geometry() == row.geometry, where);
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+            if (auto* button = qobject_cast<QPushButton*>(widget)) text = button->text();
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) text = edit->text();
+            if (auto* list = qobject_cast<QComboBox*>(widget)) text = list->currentText();
+            QVERIFY2(text == QString::fromUtf8(row.text), where);
+            // Fonts at their pixel heights: buttons 20 bold, labels 17, fields 20.
+            const QFont font = widget->font();
+            const bool isButton = qobject_cast<QPushButton*>(widget) != nullptr;
+            const bool isLabel = qobject_cast<QLabel*>(widget) != nullptr;
+            QVERIFY2(font.pixelSize() == (isLabel ? 17 : 20), where);
+            QVERIFY2(font.bold() == isButton, where);
+            if (auto* button = qobject_cast<QPushButton*>(widget)) {
+                QVERIFY2(!button->autoDefault() && !button->isDefault(), where + " is no default button");
+            }
+        }
+    }
+
+    void colours() {
+        Harness h;
+        const QPalette system = QApplication::palette();
+        const QImage picture = h.calc.grab().toImage();
+        QCOMPARE(picture.pixelColor(2, 2), system.color(QPalette::Highlight));
+        QCOMPARE(h.Control<QLabel>("inss")->palette().color(QPalette::WindowText), system.color(QPalette::Window));
+        QVERIFY(!h.Control<QLabel>("inss")->autoFillBackground());
+        QCOMPARE(h.isss()->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(h.konss()->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+
+    void tabOrder() {
+        Harness h;
+        QVERIFY(h.Activate());
+        const QStringList expected = Keys("red c1 c4 c7 c2 c5 c8 c3 c6 c9 c0 sl vch umn del ok isss konss "
+                                          "cA cB cC cD cE cF ct ccc zn Button1 red");
+        QStringList visited{ControlName(h.Focused(), &h.calc)};
+        for (int i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(h.Focused(), Qt::Key_Tab);
+            visited.append(ControlName(h.Focused(), &h.calc));
+        }
+        QCOMPARE(visited, expected);
+    }
+
+    // A click on each kind of button, and the display afterwards.
+    void clicks_data() {
+        QTest::addColumn<int>("sourceBase");
+        QTest::addColumn<int>("targetBase");
+        QTest::addColumn<QString>("buttons");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("digits") << 2 << 2 << "c1 c2 c3 c4 c5 c6 c7 c8 c9 c0" << "1234567890";
+        QTest::newRow("letters in hexadecimal") << 3 << 2 << "cA cB cC cD cE cF" << "ABCDEF";
+        QTest::newRow("letter refused in decimal") << 2 << 2 << "c1 cA" << "1";
+        QTest::newRow("digit 2 refused in binary") << 0 << 2 << "c1 c2 c0" << "10";
+        QTest::newRow("one comma per number") << 2 << 2 << "c1 ct ct c5" << "1,5";
+        QTest::newRow("sign") << 2 << 2 << "c5 zn" << "-5";
+        QTest::newRow("sign twice") << 2 << 2 << "c5 zn zn" << "5";
+        QTest::newRow("delete") << 2 << 2 << "c1 c2 Button1" << "1";
+        QTest::newRow("clear") << 2 << 2 << "c1 c2 ccc" << "";
+        QTest::newRow("operator leaves the display") << 2 << 2 << "c1 c2 sl" << "12";
+        QTest::newRow("next digit starts a number") << 2 << 2 << "c1 c2 sl c3" << "3";
+        QTest::newRow("add") << 2 << 2 << "c2 sl c3 ok" << "5";
+        QTest::newRow("equals repeats the addition") << 2 << 2 << "c2 sl c3 ok ok ok" << "9";
+        QTest::newRow("subtract") << 2 << 2 << "c9 vch c4 ok" << "5";
+        QTest::newRow("multiply") << 2 << 2 << "c6 umn c7 ok" << "42";
+        QTest::newRow("divide") << 2 << 2 << "c7 del c2 ok" << "3.5";
+        QTest::newRow("decimal to hexadecimal") << 2 << 3 << "c2 c5 c5 ok" << "FF";
+        QTest::newRow("hexadecimal fraction to binary") << 3 << 0 << "cA ct c8 ok" << "1010,1";
+    }
+    void clicks() {
+        QFETCH(int, sourceBase);
+        QFETCH(int, targetBase);
+        QFETCH(QString, buttons);
+        QFETCH(QString, display);
+        Harness h;
+        h.isss()->setCurrentIndex(sourceBase);
+        h.konss()->setCurrentIndex(targetBase);
+        h.Click(buttons.split(u' '));
+        QCOMPARE(h.display(), display);
+        QVERIFY(h.boxes.empty());
+    }
+
+    void sourceBaseChangeKeepsPendingOperation() {
+        Harness h;
+        QVERIFY(h.Activate());
+        h.Click(Keys("c1 c2 sl"));
+        h.isss()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(h.Focused(), Qt::Key_Down);  // to "Шестнадцатеричная"
+        QCOMPARE(h.isss()->currentIndex(), 3);
+        QCOMPARE(h.display(), QString());
+        h.Click(Keys("cA ok"));
+        QCOMPARE(h.display(), QString("22"));
+    }
+
+    void targetBaseChangeWaitsForEquals() {
+        Harness h;
+        QVERIFY(h.Activate());
+        h.Click(Keys("c1 c2"));
+        h.konss()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(h.Focused(), Qt::Key_Down);
+        QCOMPARE(h.konss()->currentIndex(), 3);
+        QCOMPARE(h.display(), QString("12"));
+        h.Click(Keys("ok"));
+        QCOMPARE(h.display(), QString("C"));
+    }
+
+    // Characters typed into the display, under both separators.
+    void displayFilter_data() {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("digits") << '.' << "0123456789" << "0123456789";
+        QTest::newRow("hex letters both cases") << '.' << "aAbBcCdDeEfF" << "aAbBcCdDeEfF";
+        QTest::newRow("other letters") << '.' << "gGxXz" << "";
+        QTest::newRow("operators, space and equals") << '.' << "+*/= " << "";
+        QTest::newRow("minus is a character") << '.' << "1-2" << "1-2";
+        QTest::newRow("dot separator: dot admitted") << '.' << "1.5" << "1.5";
+        QTest::newRow("dot separator: comma dropped") << '.' << "1,5" << "15";
+        QTest::newRow("comma separator: comma admitted") << ',' << "1,5" << "1,5";
+        QTest::newRow("comma separator: dot still admitted") << ',' << "1.5" << "1.5";
+        QTest::newRow("cyrillic") << '.' << "1яЖ" << "1";
+        QTest::newRow("no-break space") << '.' << QString("1") + QChar(0xA0) << "1";
+    }
+    void displayFilter() {
+        QFETCH(char, separator);
+        QFETCH(QString, typed);
+        QFETCH(QString, display);
+        Harness h(separator);
+        Type(h.red(), typed);
+        QCOMPARE(h.display(), display);
+    }
+
+    void displayEditingKeys() {
+        Harness h;
+        Type(h.red(), "123");
+        QTest::keyClick(h.red(), Qt::Key_Backspace);
+        QCOMPARE(h.display(), QString("12"));
+        QTest::keyClick(h.red(), Qt::Key_Home);
+        QTest::keyClick(h.red(), Qt::Key_Delete);
+        QCOMPARE(h.display(), QString("2"));
+        SendKey(h.red(), Qt::Key_unknown, Qt::NoModifier, "😀");
+        QCOMPARE(h.display(), QString("2"));
+    }
+
+    // Enter, Escape and the clipboard shortcuts do nothing in the display.
+    void displayControlKeysDoNothing() {
+        Harness h;
+        QVERIFY(h.Activate());
+        QSignalSpy returnPressed(h.red(), &QLineEdit::returnPressed);
+        h.Click(Keys("c2 sl"));
+        Type(h.red(), "3");
+        QTest::keyClick(h.red(), Qt::Key_Return);
+        QTest::keyClick(h.red(), Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(h.red(), Qt::Key_Escape);
+        QCOMPARE(returnPressed.count(), 0);
+        QCOMPARE(h.display(), QString("23"));
+        QCOMPARE(h.calc.calcState().resultValue, 0.0);
+        QVERIFY(h.calc.isVisible());
+
+        QApplication::clipboard()->setText("77");
+        if (QApplication::clipboard()->text() == "77") {
+            SendKey(h.red(), Qt::Key_V, Qt::ControlModifier, "\x16");
+            QTest::keyClick(h.red(), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(h.display(), QString("23"));
+        }
+        QTest::keyClick(h.red(), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(!h.red()->hasSelectedText());
+        QVERIFY(h.boxes.empty());
+    }
+
+    // Typing changes no flag: the next digit button still starts a number.
+    void typingLeavesNewEntry() {
+        Harness h;
+        Type(h.red(), "12");
+        h.Click(Keys("c3"));
+        QCOMPARE(h.display(), QString("3"));
+        h.Click(Keys("sl c4 ok"));
+        Type(h.red(), "9");
+        QCOMPARE(h.display(), QString("79"));
+        h.Click(Keys("c1"));
+        QCOMPARE(h.display(), QString("1"));
+    }
+
+    void localeChangeRereadsSeparator() {
+        Harness h('.');
+        Type(h.red(), "1,5");
+        QCOMPARE(h.display(), QString("15"));
+        h.separator = ',';
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(&h.calc, &change);
+        QCOMPARE(h.calc.numberFormat().decimalSeparator, ',');
+        h.Click(Keys("ccc"));
+        Type(h.red(), "1,5");
+        QCOMPARE(h.display(), QString("1,5"));
+        h.Click(Keys("umn c2 ok"));  // the engine reads and writes with ',' too
+        QCOMPARE(h.display(), QString("3"));
+        h.Click(Keys("c7 del c2 ok"));
+        QCOMPARE(h.display(), QString("3,5"));
+    }
+
+    // Nothing typed reaches a base list, whether closed or open.
+    void listsIgnoreTyping() {
+        Harness h;
+        QVERIFY(h.Activate());
+        Type(h.red(), "12");
+        QApplication::clipboard()->setText("Двоичная");
+        for (QComboBox* list : {h.isss(), h.konss()}) {
+            list->setFocus(Qt::TabFocusReason);
+            QWidget* target = h.Focused();
+            Type(target, "abc 1Д");
+            QTest::keyClick(target, Qt::Key_Backspace);
+            QTest::keyClick(target, Qt::Key_Return);
+            QTest::keyClick(target, Qt::Key_Escape);
+            QTest::keyClick(target, Qt::Key_Delete);
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+            SendKey(target, Qt::Key_V, Qt::ControlModifier, "\x16");
+            QCOMPARE(list->currentIndex(), 2);
+            QCOMPARE(list->currentText(), QString("Десятичная"));
+            QCOMPARE(list->lineEdit()->text(), QString("Десятичная"));
+            QCOMPARE(list->count(), 4);
+            QCOMPARE(h.display(), QString("12"));
+        }
+    }
+
+    void openListHasNoTypeAhead() {
+        Harness h;
+        QVERIFY(h.Activate());
+        h.isss()->setFocus(Qt::TabFocusReason);
+        h.isss()->showPopup();
+        QAbstractItemView* view = h.isss()->view();
+        QTRY_VERIFY(view->isVisible());
+        const QModelIndex before = view->currentIndex();
+        SendKey(view, Qt::Key_unknown, Qt::NoModifier, "Ш");
+        Type(view, "d");
+        QCOMPARE(view->currentIndex(), before);
+        h.isss()->hidePopup();
+        QCOMPARE(h.isss()->currentIndex(), 2);
+    }
+
+    void errorBox() {
+        Harness h;
+        h.Click(Keys("c1 del c0 ok"));
+        QCOMPARE(h.boxes.size(), std::size_t{1});
+        const ShownBox& box = h.boxes.front();
+        QCOMPARE(box.caption, QString("basecalc"));
+        QCOMPARE(box.text, QString("Floating point division by zero."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(h.display(), QString("0"));
+        // The calculator goes on with the next key.
+        h.Click(Keys("ccc c4 sl c5 ok"));
+        QCOMPARE(h.display(), QString("9"));
+        QCOMPARE(h.boxes.size(), std::size_t{1});
+    }
+
+    // Text pasted through the context menu is not filtered; the error names
+    // its characters as they were pasted.
+    void errorNamesPastedText() {
+        Harness h;
+        h.red()->setText("1я<b>");
+        h.Click(Keys("ok"));
+        QCOMPARE(h.boxes.size(), std::size_t{1});
+        QCOMPARE(h.boxes[0].text, QString("'1я<b>' is not a valid floating point value."));
+        QCOMPARE(h.display(), QString("1я<b>"));
+        h.Click(Keys("zn"));
+        QCOMPARE(h.boxes.size(), std::size_t{2});
+        QCOMPARE(h.boxes[1].text, QString("'1я<b>' is not a valid floating point value."));
+    }
+
+    // A failure after the display was written shows what the operation left.
+    void errorAfterDisplayChanged() {
+        Harness h;
+        h.konss()->setCurrentIndex(3);
+        Type(h.red(), "1e20");
+        h.Click(Keys("ok"));
+        QCOMPARE(h.boxes.size(), std::size_t{1});
+        QCOMPARE(h.boxes[0].text, QString("Invalid floating point operation."));
+        QCOMPARE(h.display(), QString());
+    }
+
+    void deleteNeverSplitsACharacter() {
+        Harness h;
+        h.red()->setText("1😀");
+        h.Click(Keys("Button1"));
+        QCOMPARE(h.display(), QString("1"));
+        h.red()->setText("2я");
+        h.Click(Keys("Button1"));
+        QCOMPARE(h.display(), QString("2"));
+    }
+
+    // An operation that leaves the text alone does not rewrite it, so
+    // characters beyond the code page stay as they are.
+    void unchangedTextStaysAsTyped() {
+        Harness h;
+        h.isss()->setCurrentIndex(0);
+        h.Click(Keys("c1"));
+        h.red()->setText("1😀");
+        h.Click(Keys("c2"));  // refused in binary
+        QCOMPARE(h.display(), QString("1😀"));
+    }
+
+    void displayHasNoLengthLimit() {
+        Harness h;
+        QCOMPARE(h.red()->maxLength(), INT_MAX);
+        h.red()->setText(QString(40000, u'1'));
+        h.Click(Keys("Button1"));
+        QCOMPARE(h.display().size(), 39999);
+    }
+
+    void focusByTabKeepsCaret() {
+        Harness h;
+        QVERIFY(h.Activate());
+        Type(h.Focused(), "123");
+        h.red()->setCursorPosition(1);
+        QTest::keyClick(h.Focused(), Qt::Key_Tab);
+        QCOMPARE(h.Focused(), h.Control<QPushButton>("c1"));
+        QTest::keyClick(h.Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(h.Focused(), h.red());
+        QVERIFY(!h.red()->hasSelectedText());
+        QCOMPARE(h.red()->cursorPosition(), 1);
+    }
+
+    void resizeMovesNothing() {
+        Harness h;
+        QList<QRect> before;
+        const auto widgets = h.calc.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget* w : widgets) before.append(w->geometry());
+        h.calc.resize(200, 100);
+        QCOMPARE(h.calc.size(), QSize(200, 100));
+        for (qsizetype i = 0; i < widgets.size(); ++i) QCOMPARE(widgets[i]->geometry(), before[i]);
+        for (QScrollBar* bar : h.calc.findChildren<QScrollBar*>()) QVERIFY(!bar->isVisible());
+        h.calc.resize(800, 600);
+        for (qsizetype i = 0; i < widgets.size(); ++i) QCOMPARE(widgets[i]->geometry(), before[i]);
+    }
+};
+
+QTEST_MAIN(CalcWindowTest)
+#include "calc_window_test.moc"
