@@ -1,0 +1,142 @@
+// Speed of reading and writing the display text: short everyday numbers, and
+// display texts of 1 KiB, 64 KiB and 1 MiB (the display has no length limit,
+// so a pasted text can be that long). Bytes processed are the text's length,
+// so the reports show throughput.
+//
+//   numbers_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include "numbers/decimal.h"
+#include "numbers/errors.h"
+#include "numbers/positional.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using basecalc::NumberFormat;
+
+constexpr basecalc::BaseIndex kBin = 0, kDec = 2, kHex = 3;
+constexpr NumberFormat kComma{','};
+constexpr double kNearestToOneTenth = 0x1.999999999999ap-4;
+
+void SetBytes(benchmark::State& state, std::size_t bytesPerCall) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytesPerCall));
+}
+
+void Read(benchmark::State& state, const std::string& text, basecalc::BaseIndex base) {
+    for (auto _ : state) benchmark::DoNotOptimize(basecalc::ReadInBase(text, base, kComma));
+    SetBytes(state, text.size());
+}
+
+// A text the conversion refuses: the time to find that out.
+void ReadRefused(benchmark::State& state, const std::string& text, basecalc::BaseIndex base) {
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(basecalc::ReadInBase(text, base, kComma));
+            state.SkipWithError("the text was expected to be refused");
+            break;
+        } catch (const basecalc::CalcError& e) {
+            benchmark::DoNotOptimize(e.what());
+        }
+    }
+    SetBytes(state, text.size());
+}
+
+void Write(benchmark::State& state, double value, basecalc::BaseIndex base) {
+    std::size_t length = 0;
+    for (auto _ : state) {
+        auto text = basecalc::WriteInBase(value, base, kComma);
+        length = text->size();
+        benchmark::DoNotOptimize(text);
+    }
+    SetBytes(state, length);
+}
+
+// --- Short numbers --------------------------------------------------------
+
+void BM_ReadHex16Digits(benchmark::State& state) { Read(state, "123456789ABCDEF0", kHex); }
+void BM_WriteHex16Digits(benchmark::State& state) { Write(state, 0x1.23456789abcdep+60, kHex); }
+
+// The double nearest 0.1: 55 binary fraction digits.
+void BM_ReadOneTenthBinary(benchmark::State& state) {
+    Read(state, "0,0001100110011001100110011001100110011001100110011001101", kBin);
+}
+void BM_WriteOneTenthBinary(benchmark::State& state) { Write(state, kNearestToOneTenth, kBin); }
+void BM_ReadOneTenthDecimal(benchmark::State& state) { Read(state, "0,1", kDec); }
+void BM_WriteOneTenthDecimal(benchmark::State& state) { Write(state, kNearestToOneTenth, kDec); }
+void BM_WriteTwoThirdsDecimal(benchmark::State& state) { Write(state, 2.0 / 3.0, kDec); }
+
+// The longest text the writer produces: 2^-1074 in binary, 1076 characters.
+void BM_WriteSmallestSubnormalBinary(benchmark::State& state) { Write(state, 0x1p-1074, kBin); }
+
+BENCHMARK(BM_ReadHex16Digits);
+BENCHMARK(BM_WriteHex16Digits);
+BENCHMARK(BM_ReadOneTenthBinary);
+BENCHMARK(BM_WriteOneTenthBinary);
+BENCHMARK(BM_ReadOneTenthDecimal);
+BENCHMARK(BM_WriteOneTenthDecimal);
+BENCHMARK(BM_WriteTwoThirdsDecimal);
+BENCHMARK(BM_WriteSmallestSubnormalBinary);
+
+// --- Long display texts (argument: length in bytes) -------------------------
+
+std::size_t Length(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
+
+// "0,000…0001" read in decimal: valid at any length (the mantissa's digits
+// as one integer are 1); from about 4950 zeros on the value is zero.
+void BM_ReadDecimalLongZeroFraction(benchmark::State& state) {
+    std::string text = "0," + std::string(Length(state) - 3, '0') + "1";
+    Read(state, text, kDec);
+}
+
+// "0000…0001,5" read in decimal: leading zeros, valid at any length.
+void BM_ReadDecimalLongLeadingZeros(benchmark::State& state) {
+    std::string text = std::string(Length(state) - 3, '0') + "1,5";
+    Read(state, text, kDec);
+}
+
+// "0,1234567890…" read in decimal: a fraction of many significant digits.
+// Up to about 4932 digits it is read exactly and rounded (1 KiB); beyond,
+// its digits as one integer leave the extended range and it is refused.
+std::string ManyDigits(std::size_t length) {
+    std::string text = "0,";
+    for (std::size_t i = 0; text.size() < length; ++i) text += static_cast<char>('0' + (i * 7 + 3) % 10);
+    return text;
+}
+void BM_ReadDecimalManyDigits(benchmark::State& state) {
+    Read(state, ManyDigits(Length(state)), kDec);
+}
+void BM_ReadDecimalManyDigitsRefused(benchmark::State& state) {
+    ReadRefused(state, ManyDigits(Length(state)), kDec);
+}
+
+// "0,0101…" read in base 2: every position is checked for a digit value.
+void BM_ReadBinaryLongFraction(benchmark::State& state) {
+    std::string text = "0,";
+    while (text.size() < Length(state)) text += text.size() % 2 == 0 ? '0' : '1';
+    Read(state, text, kBin);
+}
+
+// The same length in base 16, letters included.
+void BM_ReadHexLongFraction(benchmark::State& state) {
+    std::string text = "0,";
+    for (std::size_t i = 0; text.size() < Length(state); ++i) text += "0123456789ABCDEFabcdef"[i % 22];
+    Read(state, text, kHex);
+}
+
+constexpr std::int64_t kKiB = 1024, k64KiB = 64 * 1024, kMiB = 1024 * 1024;
+
+BENCHMARK(BM_ReadDecimalLongZeroFraction)->Arg(kKiB)->Arg(k64KiB)->Arg(kMiB);
+BENCHMARK(BM_ReadDecimalLongLeadingZeros)->Arg(kKiB)->Arg(k64KiB)->Arg(kMiB);
+BENCHMARK(BM_ReadDecimalManyDigits)->Arg(kKiB);
+BENCHMARK(BM_ReadDecimalManyDigitsRefused)->Arg(k64KiB)->Arg(kMiB);
+BENCHMARK(BM_ReadBinaryLongFraction)->Arg(kKiB)->Arg(k64KiB)->Arg(kMiB);
+BENCHMARK(BM_ReadHexLongFraction)->Arg(kKiB)->Arg(k64KiB)->Arg(kMiB);
+
+} // namespace
+
+BENCHMARK_MAIN();
