@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Starts the calculator on a virtual X display and saves a picture of the
-# whole screen, so anyone can look at the window without a desktop.
+# Starts the calculator on a virtual X display, saves a picture of the whole
+# screen, so anyone can look at the window without a desktop, then closes the
+# window and checks that the program ends with status 0.
 #   screenshot.sh PROGRAM OUTPUT.png
 set -euo pipefail
 program=$1
 output=$2
 
-for tool in Xvfb xwininfo import; do
+for tool in Xvfb xwininfo import python3; do
     command -v "$tool" >/dev/null || { echo "screenshot: $tool is not installed" >&2; exit 1; }
 done
 
@@ -41,10 +42,18 @@ sleep 1
 import -window root "$output"
 
 # The window itself, for the log: position and size on the screen.
-xwininfo -name "Калькулятор" | grep -E 'Absolute|Width|Height'
-
-# Closing the window ends the program with status 0.
-kill -TERM "$calc_pid"
-wait "$calc_pid" || true
-calc_pid=
+info=$(xwininfo -name "Калькулятор")
+grep -E 'Absolute|Width|Height' <<<"$info"
+window_id=$(sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")
 echo "screenshot: $output"
+
+# Closing the window, as its close button does, ends the program with status 0.
+python3 "$(dirname "$0")/close_window.py" "$window_id"
+status=0
+wait "$calc_pid" || status=$?
+calc_pid=
+if [ "$status" -ne 0 ]; then
+    echo "screenshot: the program exited with status $status after its window was closed" >&2
+    exit 1
+fi
+echo "screenshot: closed, exit status 0"

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Asks an X window to close, as a window manager's close button does: sends
+it the WM_DELETE_WINDOW client message. Standard library and libX11 only.
+
+    close_window.py WINDOW_ID        (decimal or 0x hex, on $DISPLAY)
+"""
+
+import ctypes
+import sys
+
+CLIENT_MESSAGE = 33
+NO_EVENT_MASK = 0
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong),
+                ('send_event', ctypes.c_int), ('display', ctypes.c_void_p),
+                ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong),
+                ('format', ctypes.c_int), ('data', ctypes.c_long * 5)]
+
+
+class Event(ctypes.Union):
+    _fields_ = [('client', ClientMessage), ('pad', ctypes.c_long * 24)]
+
+
+def main():
+    window = int(sys.argv[1], 0)
+    xlib = ctypes.cdll.LoadLibrary('libX11.so.6')
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.POINTER(Event)]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        sys.exit('close_window: cannot open the display')
+    event = Event()
+    event.client.type = CLIENT_MESSAGE
+    event.client.window = window
+    event.client.message_type = xlib.XInternAtom(display, b'WM_PROTOCOLS', 0)
+    event.client.format = 32
+    event.client.data[0] = xlib.XInternAtom(display, b'WM_DELETE_WINDOW', 0)
+    event.client.data[1] = 0  # CurrentTime
+    xlib.XSendEvent(display, window, 0, NO_EVENT_MASK, ctypes.byref(event))
+    xlib.XFlush(display)
+    xlib.XCloseDisplay(display)
+
+
+if __name__ == '__main__':
+    main()
