@@ -1,0 +1,94 @@
+#include "fuzz/check_support.h"
+#include "fuzz/checks.h"
+#include "fuzz/oracles.h"
+
+#include "numbers/positional.h"
+
+#include <array>
+#include <climits>
+#include <cmath>
+
+namespace basecalc::fuzz {
+
+namespace {
+
+// Bits 0..2 of the first byte: the four bases and four indexes outside them.
+BaseIndex BaseFromByte(std::uint8_t byte) {
+    constexpr std::array<BaseIndex, 8> kBases = {0, 1, 2, 3, -1, 4, INT_MIN, INT_MAX};
+    return kBases[byte & 7U];
+}
+
+int RadixOf(BaseIndex base) { return base == 0 ? 2 : base == 1 ? 8 : 16; }
+
+// The spacing of doubles at a non-negative x.
+long double UnitInLastPlace(long double x) {
+    if (x < 0x1p-1022L) return 0x1p-1074L;
+    return std::ldexp(1.0L, std::ilogb(x) - 52);
+}
+
+void CheckDecimalReading(std::string_view text, NumberFormat format, const std::optional<Failure>& failure,
+                         double value) {
+    const std::optional<long double> extended = DecimalValue(text, format);
+    if (!extended) return ExpectOutcome("ReadInBase decimal", text, failure, ConvertError(text));
+    const auto expected = static_cast<double>(*extended);
+    if (std::isinf(expected)) return ExpectOutcome("ReadInBase decimal", text, failure, Overflow());
+    ExpectOutcome("ReadInBase decimal", text, failure, std::nullopt);
+    if (!SameBits(value, expected)) {
+        Fail("ReadInBase decimal value", Quote(text) + ": expected " + Hex(expected) + ", got " + Hex(value));
+    }
+}
+
+void CheckPositionalReading(std::string_view text, BaseIndex base, NumberFormat format,
+                            const std::optional<Failure>& failure, double value) {
+    const std::string what = "ReadInBase base " + std::to_string(RadixOf(base));
+    const PositionalExpectation expect = ExpectPositional(text, RadixOf(base), format);
+    if (expect.mustOverflow) return ExpectOutcome(what, text, failure, Overflow());
+    // Near 2^1024 the rounding decides whether the sum overflows.
+    if (failure && expect.mayOverflow && *failure == Overflow()) return;
+    if (expect.invalid) return ExpectOutcome(what, text, failure, ConvertError(std::string_view(&*expect.invalid, 1)));
+    ExpectOutcome(what, text, failure, std::nullopt);
+
+    const double v = value;
+    if (std::signbit(v) || !std::isfinite(v)) Fail(what + " gives a negative or non-finite value", Quote(text) + ": " + Hex(v));
+    if (expect.exact) {
+        const auto exact = static_cast<double>(expect.sum);
+        if (!SameBits(v, exact)) Fail(what + " not exact", Quote(text) + ": expected " + Hex(exact) + ", got " + Hex(v));
+        return;
+    }
+    // Each addition rounds to double, each weight is within 2^-53 of exact.
+    const long double sum = expect.sum;
+    const long double tolerance = sum * 0x1p-50L + (expect.additions + 1) * UnitInLastPlace(std::fmax(sum, static_cast<long double>(v)));
+    if (std::fabs(static_cast<long double>(v) - sum) > tolerance) {
+        Fail(what + " value out of bounds", Quote(text) + ": about " + Hex(sum) + ", got " + Hex(v));
+    }
+}
+
+} // namespace
+
+void CheckReadInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return;
+    const BaseIndex base = BaseFromByte(data[0]);
+    const NumberFormat format{SeparatorFromByte(static_cast<std::uint8_t>(data[0] >> 3U))};
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    // A plain double and a flag rather than an optional: g++ 12 warns about
+    // an optional assigned inside the lambda.
+    double v = 0;
+    bool hasValue = false;
+    const auto failure = Run("ReadInBase", [&] {
+        if (const auto value = ReadInBase(text, base, format)) {
+            v = *value;
+            hasValue = true;
+        }
+    });
+    if (base < 0 || base > 3) {
+        ExpectOutcome("ReadInBase outside the bases", text, failure, std::nullopt);
+        if (hasValue) Fail("ReadInBase gives a value for a base outside 0..3", std::to_string(base));
+        return;
+    }
+    if (!failure && !hasValue) Fail("ReadInBase gives no value for a base", std::to_string(base));
+    if (base == 2) return CheckDecimalReading(text, format, failure, v);
+    CheckPositionalReading(text, base, format, failure, v);
+}
+
+} // namespace basecalc::fuzz
