@@ -144,6 +144,10 @@ class DecimalReference : public ::testing::Test {
 protected:
     TextMaker make{kSeed};
     int reported = 0;
+    // How many texts met each fate, to show the inputs reach every range.
+    struct {
+        int refused = 0, overflow = 0, belowDoubles = 0, subnormalDouble = 0, normal = 0;
+    } seen;
 
     // True while the test should go on.
     bool Check(const Case& c) {
@@ -160,6 +164,12 @@ protected:
             const std::optional<double> d = DoubleOf(*extended);
             if (d) asDouble = d;
             else readFailure = OverflowError();
+            if (!d) ++seen.overflow;
+            else if (*d == 0 && *extended != 0) ++seen.belowDoubles;
+            else if (std::fabs(*d) < 0x1p-1022 && *d != 0) ++seen.subnormalDouble;
+            else ++seen.normal;
+        } else {
+            ++seen.refused;
         }
         const auto read = Capture([&] { return ReadInBase(c.text, 2, NumberFormat{c.separator}); });
         const auto secondCheck = Matches(
@@ -196,8 +206,13 @@ protected:
 };
 
 TEST_F(DecimalReference, RandomTexts) {
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 30000; ++i)
         if (!Check(make.Random())) return;
+    EXPECT_GT(seen.refused, 1000);
+    EXPECT_GT(seen.overflow, 1000);
+    EXPECT_GT(seen.belowDoubles, 1000);
+    EXPECT_GT(seen.subnormalDouble, 100);
+    EXPECT_GT(seen.normal, 10000);
 }
 
 TEST_F(DecimalReference, LongMantissas) {
@@ -208,7 +223,7 @@ TEST_F(DecimalReference, LongMantissas) {
 // Halfway between two extended values: exact midpoints must round to even,
 // texts a little beside them to the nearer neighbour.
 TEST_F(DecimalReference, HalfwayBetweenExtendedValues) {
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 2500; ++i) {
         const std::uint64_t m = make.Bits() | (1ULL << 63);
         // Exponents where the exact midpoint is short enough to spell out...
         const long e = make.Chance(0.8) ? make.Uniform(-6900, 16300) : make.Uniform(-16445, 16320);

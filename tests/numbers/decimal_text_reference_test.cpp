@@ -52,7 +52,7 @@ protected:
 
 // Bit patterns cover the whole range evenly by exponent, subnormals included.
 TEST_F(DecimalTextReference, RandomBitPatterns) {
-    for (int i = 0; i < 40000; ++i)
+    for (int i = 0; i < 60000; ++i)
         if (!Check(Finite())) return;
 }
 

@@ -62,7 +62,7 @@ TEST_P(RoundTrip, EdgeValues) {
 // texts run from a few digits to over a thousand.
 TEST_P(RoundTrip, RandomValues) {
     std::uniform_int_distribution<int> exponent(-1022, 62);
-    for (int i = 0; i < 6000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         const std::uint64_t bits = (static_cast<std::uint64_t>(exponent(rng) + 1023) << 52) |
                                    (rng() & ((1ULL << 52) - 1));
         if (!Check(std::bit_cast<double>(bits))) return;
