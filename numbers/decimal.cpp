@@ -48,7 +48,8 @@ struct DecimalParts {
     std::int64_t exponent10 = 0;
 };
 
-// Steps through the grammar; no value when a character is out of place.
+// Steps through the grammar; no value when a character is out of place, or
+// when the mantissa already has more digits than the extended range holds.
 std::optional<DecimalParts> SplitDecimal(std::string_view text, char separator) {
     DecimalParts parts;
     std::size_t i = 0;
@@ -75,6 +76,9 @@ std::optional<DecimalParts> SplitDecimal(std::string_view text, char separator) 
             parts.digits.append(static_cast<std::size_t>(trailingZeros), '0');
             trailingZeros = 0;
             parts.digits += c;
+            // The mantissa read as one integer is already beyond the extended
+            // range: the text is refused whatever follows.
+            if (static_cast<std::int64_t>(parts.digits.size()) > kOverflowDecade) return std::nullopt;
         } else if (c == separator && !inFraction) {
             inFraction = true;
         } else {

@@ -6,15 +6,22 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace basecalc {
 
 // Common base: the message is the one text of the error.
 class CalcError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit CalcError(std::string message) : std::runtime_error(message), message_(std::move(message)) {}
+    // The whole message. Prefer it to what(): a rejected text may hold a NUL
+    // byte, where the C string of what() would end.
+    [[nodiscard]] const std::string& Message() const noexcept { return message_; }
     // "EConvertError", "EOverflow", "EZeroDivide" or "EInvalidOp".
     [[nodiscard]] virtual const char* ClassName() const noexcept = 0;
+
+private:
+    std::string message_;
 };
 
 // Text that the decimal conversion refuses, or a character that has no digit

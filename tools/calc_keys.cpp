@@ -141,7 +141,7 @@ std::string_view ParseText(std::string_view rest) {
 void PrintDisplay(const Calculator& calc) { std::cout << '"' << calc.display << "\"\n"; }
 
 void PrintDisplay(const Calculator& calc, const basecalc::CalcError& error) {
-    std::cout << '"' << calc.display << "\" ! " << error.ClassName() << ": " << error.what() << '\n';
+    std::cout << '"' << calc.display << "\" ! " << error.ClassName() << ": " << error.Message() << '\n';
 }
 
 void Press(Calculator& calc, const Key& key) {

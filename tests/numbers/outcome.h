@@ -43,7 +43,7 @@ auto Capture(Call&& call) -> Outcome<decltype(call())> {
         out.value = std::move(result);
     } catch (const CalcError& e) {
         out.flagsLeft = std::fetestexcept(FE_ALL_EXCEPT);
-        out.failure = Failure{e.ClassName(), e.what()};
+        out.failure = Failure{e.ClassName(), e.Message()};
     }
     return out;
 }
@@ -106,12 +106,8 @@ inline std::string ConvertMessage(std::string_view rejected) {
     return "'" + std::string(rejected) + "' is not a valid floating point value";
 }
 
-// what() is a C string: a message is seen only up to its first NUL, which
-// matters for a text that holds one.
-inline std::string AsCString(const std::string& s) { return s.substr(0, s.find('\0')); }
-
 inline Failure ConvertError(std::string_view rejected) {
-    return {"EConvertError", AsCString(ConvertMessage(rejected))};
+    return {"EConvertError", ConvertMessage(rejected)};
 }
 inline Failure OverflowError() { return {"EOverflow", "Floating point overflow"}; }
 inline Failure InvalidOpError() { return {"EInvalidOp", "Invalid floating point operation"}; }
