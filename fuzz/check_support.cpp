@@ -1,10 +1,10 @@
 #include "fuzz/check_support.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <typeinfo>
 
 namespace basecalc::fuzz {
@@ -23,7 +23,10 @@ void Fail(std::string_view property, std::string_view detail) {
 }
 
 Failure ConvertError(std::string_view rejected) {
-    return {"EConvertError", "'" + std::string(rejected) + std::string(kConvertTail)};
+    // The message is read through what(), a C string: it ends at a NUL byte
+    // of the rejected text.
+    const std::string message = "'" + std::string(rejected) + std::string(kConvertTail);
+    return {"EConvertError", message.substr(0, message.find('\0'))};
 }
 Failure Overflow() { return {"EOverflow", "Floating point overflow"}; }
 Failure ZeroDivide() { return {"EZeroDivide", "Floating point division by zero"}; }
@@ -38,8 +41,9 @@ Failure Describe(std::string_view operation, const CalcError& error) {
     if (failure.className == "EConvertError") {
         typeMatches = dynamic_cast<const EConvertError*>(&error) != nullptr;
         const std::string& m = failure.message;
-        formMatches = m.size() >= kConvertTail.size() + 1 && m.front() == '\'' &&
-                      std::string_view(m).substr(m.size() - kConvertTail.size()) == kConvertTail;
+        // The tail is not required: a NUL in the rejected text cuts the
+        // message short. The callers compare it whole with the expected one.
+        formMatches = !m.empty() && m.front() == '\'';
     } else if (failure.className == "EOverflow") {
         typeMatches = dynamic_cast<const EOverflow*>(&error) != nullptr;
         formMatches = failure == Overflow();
@@ -82,7 +86,7 @@ void ExpectOutcome(std::string_view operation, std::string_view input,
                                                   OutcomeText(expected) + ", got " + OutcomeText(actual));
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 bool SameBits(long double a, long double b) {
     // Only the 10 bytes of the x87 format: the rest is padding.
