@@ -23,27 +23,27 @@ void Fail(std::string_view property, std::string_view detail) {
 }
 
 Failure ConvertError(std::string_view rejected) {
-    // The message is read through what(), a C string: it ends at a NUL byte
-    // of the rejected text.
-    const std::string message = "'" + std::string(rejected) + std::string(kConvertTail);
-    return {"EConvertError", message.substr(0, message.find('\0'))};
+    return {"EConvertError", "'" + std::string(rejected) + std::string(kConvertTail)};
 }
 Failure Overflow() { return {"EOverflow", "Floating point overflow"}; }
 Failure ZeroDivide() { return {"EZeroDivide", "Floating point division by zero"}; }
 Failure InvalidOp() { return {"EInvalidOp", "Invalid floating point operation"}; }
 
 Failure Describe(std::string_view operation, const CalcError& error) {
-    Failure failure{error.ClassName(), error.what()};
+    Failure failure{error.ClassName(), error.Message()};
     const std::string where(operation);
+    // what() is the same message as a C string, which ends at a NUL byte.
+    if (failure.message.substr(0, failure.message.find('\0')) != error.what()) {
+        Fail(where + ": what() differs from the message", Quote(failure.message) + " and " + Quote(error.what()));
+    }
     // The class name must be the dynamic type's, and the message its form.
     bool typeMatches = false;
     bool formMatches = false;
     if (failure.className == "EConvertError") {
         typeMatches = dynamic_cast<const EConvertError*>(&error) != nullptr;
         const std::string& m = failure.message;
-        // The tail is not required: a NUL in the rejected text cuts the
-        // message short. The callers compare it whole with the expected one.
-        formMatches = !m.empty() && m.front() == '\'';
+        formMatches = m.size() > kConvertTail.size() && m.front() == '\'' &&
+                      std::string_view(m).substr(m.size() - kConvertTail.size()) == kConvertTail;
     } else if (failure.className == "EOverflow") {
         typeMatches = dynamic_cast<const EOverflow*>(&error) != nullptr;
         formMatches = failure == Overflow();
