@@ -1,5 +1,5 @@
 # Installs the build tree into a fresh prefix and checks that every file a
-# desktop needs lands where the freedesktop.org specifications look for it.
+# desktop needs lands where menus, icon themes and software centres look.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DDESKTOP_FILE_VALIDATE=... -P check_install.cmake
 cmake_minimum_required(VERSION 3.25)
 
