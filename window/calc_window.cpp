@@ -7,6 +7,7 @@
 #include "window/icon.h"
 #include "window/layout.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QEvent>
 #include <QMessageBox>
@@ -43,6 +44,7 @@ void Tcalc::setErrorPresenter(ErrorPresenter presenter) { presentError_ = std::m
 
 void Tcalc::CreateControls() {
     for (const ControlLayout& control : WindowLayout()) CreateControl(control, this);
+    SetBuddies(this);
     red = findChild<DisplayEdit*>(QStringLiteral("red"), Qt::FindDirectChildrenOnly);
     isss = findChild<QComboBox*>(QStringLiteral("isss"), Qt::FindDirectChildrenOnly);
     konss = findChild<QComboBox*>(QStringLiteral("konss"), Qt::FindDirectChildrenOnly);
@@ -54,7 +56,7 @@ void Tcalc::FormCreate() { state_.newEntry = 1; }
 BaseIndex Tcalc::SourceBase() const { return isss->currentIndex(); }
 BaseIndex Tcalc::TargetBase() const { return konss->currentIndex(); }
 
-void Tcalc::OnDisplay(const std::function<void(std::string&)>& operation) {
+void Tcalc::OnDisplay(const std::function<void(std::string&)>& operation, Outcome outcome) {
     const std::string before = ToCodePage(red->text());
     std::string display = before;
     const auto writeBack = [&] {
@@ -67,10 +69,30 @@ void Tcalc::OnDisplay(const std::function<void(std::string&)>& operation) {
         // CalcError from the arithmetic, and anything else (bad_alloc on a
         // huge display): every error gets its box.
         writeBack();
+        AnnounceDisplay(display != before);
         ShowError(error.what());
         return;
     }
     writeBack();
+    if (outcome == Outcome::Result) AnnounceDisplay(display != before);
+}
+
+// A screen reader learns of a new display text from the line edit's own text
+// event, but an unchanged text sends none: a second "=" with the same result,
+// or an error that leaves the display as it was, would pass in silence. So
+// the display then reports its whole text as replaced by itself. Qt's AT-SPI
+// bridge passes this on as object:text-changed:delete and :insert, both
+// carrying the text, the one kind of event in Qt 6.4 that hands a screen
+// reader the text itself. The others carry nothing to read: the bridge drops
+// QAccessible::Alert altogether, sends ValueChanged only for controls with a
+// value interface (a line edit has none) and NameChanged without the text.
+// The error box announces itself when shown: its role is an alert and the
+// focus moves into it.
+void Tcalc::AnnounceDisplay(bool textWritten) {
+    if (textWritten) return;
+    const QString text = red->text();
+    QAccessibleTextUpdateEvent event(red, 0, text, text);
+    QAccessible::updateAccessibility(&event);
 }
 
 void Tcalc::ShowError(const char* message) {
@@ -125,9 +147,9 @@ void Tcalc::umnClick() { OperatorClick(opMultiply); }
 void Tcalc::delClick() { OperatorClick(opDivide); }
 
 void Tcalc::okClick() {
-    OnDisplay([&](std::string& display) {
-        ResultKey(state_, display, SourceBase(), TargetBase(), format_);
-    });
+    OnDisplay(
+        [&](std::string& display) { ResultKey(state_, display, SourceBase(), TargetBase(), format_); },
+        Outcome::Result);
 }
 
 void Tcalc::isssChange() {

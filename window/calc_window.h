@@ -84,10 +84,15 @@ private:
 
     void DigitClick(char digit);
     void OperatorClick(std::int32_t code);
+    // Whether an operation's outcome is announced to a screen reader: errors
+    // always are, and the result of "=" is too.
+    enum class Outcome { Edit, Result };
     // Runs one engine operation on the display text at the event boundary:
     // writes the text back when the operation changed it (also when it
-    // failed part way), and shows any error it raised.
-    void OnDisplay(const std::function<void(std::string&)>& operation);
+    // failed part way), announces a result or an error, and shows any error
+    // it raised.
+    void OnDisplay(const std::function<void(std::string&)>& operation, Outcome outcome = Outcome::Edit);
+    void AnnounceDisplay(bool textWritten);
     void ShowError(const char* message);
 
     BaseIndex SourceBase() const;

@@ -25,36 +25,42 @@ using enum ControlKind;
 constexpr int kKey = 49;  // every button but "=" is a 49 x 49 square
 
 constexpr ControlLayout kControls[] = {
-    {Label, "inss", {16, 288, 224, 20}, "Исходная система счисления"},
-    {Label, "outss", {272, 288, 224, 20}, "Конечная система счисления"},
-    {Display, "red", {32, 16, 433, 32}, ""},
-    {Button, "c1", {40, 168, kKey, kKey}, "1"},
-    {Button, "c4", {40, 112, kKey, kKey}, "4"},
-    {Button, "c7", {40, 56, kKey, kKey}, "7"},
-    {Button, "c2", {96, 168, kKey, kKey}, "2"},
-    {Button, "c5", {96, 112, kKey, kKey}, "5"},
-    {Button, "c8", {96, 56, kKey, kKey}, "8"},
-    {Button, "c3", {152, 168, kKey, kKey}, "3"},
-    {Button, "c6", {152, 112, kKey, kKey}, "6"},
-    {Button, "c9", {152, 56, kKey, kKey}, "9"},
-    {Button, "c0", {96, 224, kKey, kKey}, "0"},
-    {Button, "sl", {336, 128, kKey, kKey}, "+"},
-    {Button, "vch", {392, 128, kKey, kKey}, "-"},
-    {Button, "umn", {336, 72, kKey, kKey}, "*"},
-    {Button, "del", {392, 72, kKey, kKey}, "/"},
-    {Button, "ok", {336, 192, 105, 57}, "="},
-    {BaseList, "isss", {16, 312, 217, 32}, ""},
-    {BaseList, "konss", {272, 312, 225, 32}, ""},
-    {Button, "cA", {216, 168, kKey, kKey}, "A"},
-    {Button, "cB", {272, 168, kKey, kKey}, "B"},
-    {Button, "cC", {216, 112, kKey, kKey}, "C"},
-    {Button, "cD", {272, 112, kKey, kKey}, "D"},
-    {Button, "cE", {216, 56, kKey, kKey}, "E"},
-    {Button, "cF", {272, 56, kKey, kKey}, "F"},
-    {Button, "ct", {40, 224, kKey, kKey}, ","},
-    {Button, "ccc", {272, 224, kKey, kKey}, "CA"},
-    {Button, "zn", {152, 224, kKey, kKey}, "+/-"},
-    {Button, "Button1", {216, 224, kKey, kKey}, "DEL"},
+    {.kind = Label, .name = "inss", .geometry = {16, 288, 224, 20},
+     .text = "Исходная система счисления", .buddy = "isss"},
+    {.kind = Label, .name = "outss", .geometry = {272, 288, 224, 20},
+     .text = "Конечная система счисления", .buddy = "konss"},
+    {Display, "red", {32, 16, 433, 32}, "", "Табло", "Вводимое число и результат"},
+    {Button, "c1", {40, 168, kKey, kKey}, "1", "Цифра 1"},
+    {Button, "c4", {40, 112, kKey, kKey}, "4", "Цифра 4"},
+    {Button, "c7", {40, 56, kKey, kKey}, "7", "Цифра 7"},
+    {Button, "c2", {96, 168, kKey, kKey}, "2", "Цифра 2"},
+    {Button, "c5", {96, 112, kKey, kKey}, "5", "Цифра 5"},
+    {Button, "c8", {96, 56, kKey, kKey}, "8", "Цифра 8"},
+    {Button, "c3", {152, 168, kKey, kKey}, "3", "Цифра 3"},
+    {Button, "c6", {152, 112, kKey, kKey}, "6", "Цифра 6"},
+    {Button, "c9", {152, 56, kKey, kKey}, "9", "Цифра 9"},
+    {Button, "c0", {96, 224, kKey, kKey}, "0", "Цифра 0"},
+    {Button, "sl", {336, 128, kKey, kKey}, "+", "Сложить"},
+    {Button, "vch", {392, 128, kKey, kKey}, "-", "Вычесть"},
+    {Button, "umn", {336, 72, kKey, kKey}, "*", "Умножить"},
+    {Button, "del", {392, 72, kKey, kKey}, "/", "Разделить"},
+    {Button, "ok", {336, 192, 105, 57}, "=", "Показать результат",
+     "Вычисляет и показывает результат в конечной системе счисления"},
+    {BaseList, "isss", {16, 312, 217, 32}, "", "Исходная система счисления",
+     "Система счисления, в которой вводится число"},
+    {BaseList, "konss", {272, 312, 225, 32}, "", "Конечная система счисления",
+     "Система счисления, в которой показывается результат"},
+    {Button, "cA", {216, 168, kKey, kKey}, "A", "Цифра A", "Шестнадцатеричная цифра со значением 10"},
+    {Button, "cB", {272, 168, kKey, kKey}, "B", "Цифра B", "Шестнадцатеричная цифра со значением 11"},
+    {Button, "cC", {216, 112, kKey, kKey}, "C", "Цифра C", "Шестнадцатеричная цифра со значением 12"},
+    {Button, "cD", {272, 112, kKey, kKey}, "D", "Цифра D", "Шестнадцатеричная цифра со значением 13"},
+    {Button, "cE", {216, 56, kKey, kKey}, "E", "Цифра E", "Шестнадцатеричная цифра со значением 14"},
+    {Button, "cF", {272, 56, kKey, kKey}, "F", "Цифра F", "Шестнадцатеричная цифра со значением 15"},
+    {Button, "ct", {40, 224, kKey, kKey}, ",", "Запятая", "Отделяет дробную часть числа"},
+    {Button, "ccc", {272, 224, kKey, kKey}, "CA", "Очистить", "Очищает табло"},
+    {Button, "zn", {152, 224, kKey, kKey}, "+/-", "Сменить знак", "Меняет знак числа на табло"},
+    {Button, "Button1", {216, 224, kKey, kKey}, "DEL", "Удалить последний символ",
+     "Удаляет последний символ на табло"},
 };
 
 // Font heights in pixels, without internal leading (Qt's pixel size).
@@ -184,7 +190,18 @@ QWidget* CreateControl(const ControlLayout& control, QWidget* window) {
     }
     widget->setObjectName(QString::fromLatin1(control.name));
     widget->setGeometry(control.geometry);
+    if (*control.accessibleName) widget->setAccessibleName(QString::fromUtf8(control.accessibleName));
+    if (*control.accessibleDescription)
+        widget->setAccessibleDescription(QString::fromUtf8(control.accessibleDescription));
     return widget;
+}
+
+void SetBuddies(QWidget* window) {
+    for (const ControlLayout& control : kControls) {
+        if (!control.buddy) continue;
+        auto* label = window->findChild<QLabel*>(QString::fromLatin1(control.name), Qt::FindDirectChildrenOnly);
+        label->setBuddy(window->findChild<QWidget*>(QString::fromLatin1(control.buddy), Qt::FindDirectChildrenOnly));
+    }
 }
 
 void SetWindowFont(QWidget* window) { window->setFont(ControlFont(kWindowFontHeight, QFont::Normal)); }

@@ -1,7 +1,7 @@
 #pragma once
-// The window's controls: kind, name, place, size and caption, in the order
-// they are created (which is also the tab order of those that take the focus),
-// and the fonts and colours of each kind.
+// The window's controls: kind, name, place, size, caption and what a screen
+// reader says of each, in the order they are created (which is also the tab
+// order of those that take the focus), and the fonts and colours of each kind.
 //
 // Every number is a logical pixel of a 96-DPI screen; Qt's device pixel ratio
 // scales them on a denser screen, so no number here depends on the font that
@@ -24,6 +24,13 @@ struct ControlLayout {
     const char* name;     // the objectName
     QRect geometry;       // in the client area
     const char* text;     // caption or initial text, UTF-8; empty for the lists
+    // What assistive technology announces, UTF-8: the name says what the
+    // control does, the description adds what the caption leaves out. Empty
+    // for a label, whose caption is its name.
+    const char* accessibleName = "";
+    const char* accessibleDescription = "";
+    // A label names this control (its objectName) for assistive technology.
+    const char* buddy = nullptr;
 };
 
 // The client area and the outer top-left corner of the window on the screen.
@@ -41,6 +48,9 @@ std::span<const ControlLayout> WindowLayout();
 // Creates one control as a child of window: the widget of its kind with its
 // objectName, geometry, font, colours and text. The caller binds its events.
 QWidget* CreateControl(const ControlLayout& control, QWidget* window);
+
+// Links each label to the control it names, once all controls exist.
+void SetBuddies(QWidget* window);
 
 // The window's own font: the reference the pixel sizes were designed against.
 void SetWindowFont(QWidget* window);
