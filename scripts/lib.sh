@@ -6,7 +6,8 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
 # And to build and run the whole test suite.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
                xvfb xauth desktop-file-utils appstream dpkg-dev
-               x11-utils imagemagick python3)  # the window screenshot: xwininfo, import, closing it
+               x11-utils imagemagick python3  # the window screenshot: xwininfo, import, closing it
+               qt6-base-private-dev)          # the accessibility test switches accessibility on
 
 # ensure_packages PKG...: installs what is missing when run as root, otherwise
 # prints the apt-get line to run and fails.
