@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders basecalc.svg into the 16, 32 and 48 pixel PNGs that are installed
-# beside it, so that every size shows the same picture. Run after editing the
+# Renders basecalc.svg into the 16, 32 and 48 pixel PNGs: the window's icon
+# and the installed menu icon, one picture at every size. Run after editing the
 # SVG and commit the PNGs with it (needs rsvg-convert: Debian librsvg2-bin).
 set -euo pipefail
 cd "$(dirname "$0")"
