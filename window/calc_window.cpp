@@ -63,14 +63,21 @@ void Tcalc::OnDisplay(const std::function<void(std::string&)>& operation, Outcom
         // Untouched text stays as typed, characters beyond the code page included.
         if (display != before) red->setText(FromCodePage(display));
     };
-    try {
-        operation(display);
-    } catch (const std::exception& error) {
-        // CalcError from the arithmetic, and anything else (bad_alloc on a
-        // huge display): every error gets its box.
+    // Every error gets its box: CalcError from the arithmetic with its whole
+    // message (a rejected text may hold a NUL byte), and anything else
+    // (bad_alloc on a huge display) with what it says.
+    const auto fail = [&](std::string_view message) {
         writeBack();
         AnnounceDisplay(display != before);
-        ShowError(error.what());
+        ShowError(message);
+    };
+    try {
+        operation(display);
+    } catch (const CalcError& error) {
+        fail(error.Message());
+        return;
+    } catch (const std::exception& error) {
+        fail(error.what());
         return;
     }
     writeBack();
@@ -95,7 +102,7 @@ void Tcalc::AnnounceDisplay(bool textWritten) {
     QAccessible::updateAccessibility(&event);
 }
 
-void Tcalc::ShowError(const char* message) {
+void Tcalc::ShowError(std::string_view message) {
     const auto box = MakeErrorBox(applicationTitle_, message, this);
     presentError_(*box);
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 class QComboBox;
 class QKeyEvent;
@@ -93,7 +94,7 @@ private:
     // it raised.
     void OnDisplay(const std::function<void(std::string&)>& operation, Outcome outcome = Outcome::Edit);
     void AnnounceDisplay(bool textWritten);
-    void ShowError(const char* message);
+    void ShowError(std::string_view message);
 
     BaseIndex SourceBase() const;
     BaseIndex TargetBase() const;

@@ -1,8 +1,7 @@
 #include "window/locale_separator.h"
 
-#include <clocale>
 #include <langinfo.h>
-#include <locale.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale and locale_t are POSIX, declared only here
 
 namespace basecalc {
 
