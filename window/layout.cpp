@@ -93,14 +93,27 @@ int WidestText(const QFont& font, const QStringList& texts) {
 
 void CondenseToFit(QWidget* widget, const QStringList& texts, int availableWidth) {
     QFont font = widget->font();
-    const int natural = WidestText(font, texts);
-    if (natural <= availableWidth) return;
-    // Glyph widths round per character, so the proportional guess may still
-    // be a pixel or two wide: narrow on until the text fits.
-    int stretch = std::max(kNarrowestStretch, availableWidth * 100 / natural);
-    font.setStretch(stretch);
-    while (stretch > kNarrowestStretch && WidestText(font, texts) > availableWidth)
+    int width = WidestText(font, texts);
+    if (width <= availableWidth) return;
+    // Each try costs a font match, which start-up feels, so aim straight for
+    // the width: scale the stretch by how far the text is off, one percent
+    // under to cover the rounding of glyph widths. A face change on the way
+    // (a condensed face where one is installed) may still leave it wide, so
+    // a second or third try corrects from the measured width.
+    // Keep the upright face and stretch it: a condensed face, where one is
+    // installed, would be one more font file to load at start-up, and the
+    // window would look different from machines without it.
+    font.setStyleName(QStringLiteral("Book"));
+    int stretch = 100;
+    for (int tries = 0; tries < 3 && width > availableWidth && stretch > kNarrowestStretch; ++tries) {
+        stretch = std::max(kNarrowestStretch, stretch * availableWidth / width - 1);
+        font.setStretch(stretch);
+        width = WidestText(font, texts);
+    }
+    while (width > availableWidth && stretch > kNarrowestStretch) {
         font.setStretch(--stretch);
+        width = WidestText(font, texts);
+    }
     widget->setFont(font);
 }
 
@@ -131,7 +144,15 @@ QWidget* CreateLabel(const ControlLayout& control, QWidget* window) {
     // Transparent over the window's highlight colour, lettered in the colour of
     // an ordinary window's background.
     SetColor(label, QPalette::WindowText, window->palette().color(QPalette::Window));
-    CondenseToFit(label, {label->text()}, control.geometry.width());
+    // Both labels take the one stretch that fits them all: one font, matched once.
+    QStringList texts;
+    int narrowest = INT_MAX;
+    for (const ControlLayout& other : kControls) {
+        if (other.kind != Label) continue;
+        texts.append(QString::fromUtf8(other.text));
+        narrowest = std::min(narrowest, other.geometry.width());
+    }
+    CondenseToFit(label, texts, narrowest);
     return label;
 }
 
@@ -145,7 +166,7 @@ QWidget* CreateDisplay(const ControlLayout&, QWidget* window) {
     return display;
 }
 
-QWidget* CreateBaseList(const ControlLayout& control, QWidget* window) {
+QWidget* CreateBaseList(const ControlLayout&, QWidget* window) {
     auto* list = new QComboBox(window);
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
@@ -160,7 +181,12 @@ QWidget* CreateBaseList(const ControlLayout& control, QWidget* window) {
     list->setFont(ControlFont(kFieldFontHeight, QFont::Normal));
     QStringList items;
     for (int i = 0; i < list->count(); ++i) items.append(list->itemText(i));
-    CondenseToFit(list, items, ListTextWidth(list, control.geometry.size()));
+    // Both lists take the stretch that fits the narrower one: one font, matched once.
+    int narrowest = INT_MAX;
+    for (const ControlLayout& other : kControls) {
+        if (other.kind == BaseList) narrowest = std::min(narrowest, ListTextWidth(list, other.geometry.size()));
+    }
+    CondenseToFit(list, items, narrowest);
     SetColor(list, QPalette::Base, Qt::white);
     SetColor(list, QPalette::Text, window->palette().color(QPalette::WindowText));
     return list;

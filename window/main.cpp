@@ -5,7 +5,6 @@
 #include "window/locale_separator.h"
 
 #include <QApplication>
-#include "window/icon.h"
 
 #include <clocale>
 
@@ -15,10 +14,11 @@ int main(int argc, char* argv[]) {
     // converted with the separator the window passes in, never with the C
     // library's global one.
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setWindowIcon(basecalc::CalculatorIcon());
 
     basecalc::Tcalc calc(basecalc::ApplicationTitle(QCoreApplication::applicationFilePath()),
                          basecalc::ReadLocaleSeparator);
+    // The application's icon is the window's own.
+    QApplication::setWindowIcon(calc.windowIcon());
     calc.show();
     return QApplication::exec();
 }
