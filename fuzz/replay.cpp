@@ -1,5 +1,5 @@
 // corpus-replay: runs the fuzz targets' property checks over saved inputs,
-// so the seed corpus and every regression case are checked in the normal
+// so the starting corpus and every regression case are checked in the normal
 // build, without libFuzzer.
 //
 //   corpus-replay read_in_base fuzz/corpus/read_in_base fuzz/regressions/read_in_base

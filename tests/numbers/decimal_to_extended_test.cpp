@@ -13,12 +13,6 @@
 namespace basecalc::test {
 namespace {
 
-std::string Rep(std::string_view piece, int count) {
-    std::string s;
-    for (int i = 0; i < count; ++i) s += piece;
-    return s;
-}
-
 struct Row {
     const char* name;
     std::string text;

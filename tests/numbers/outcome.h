@@ -102,6 +102,13 @@ inline std::string Shown(std::string_view text, std::size_t limit = 200) {
     return out + "\"";
 }
 
+// `piece` repeated `count` times: long texts for the range and length cases.
+inline std::string Rep(std::string_view piece, int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += piece;
+    return s;
+}
+
 inline std::string ConvertMessage(std::string_view rejected) {
     return "'" + std::string(rejected) + "' is not a valid floating point value";
 }

@@ -16,12 +16,6 @@ namespace {
 
 constexpr BaseIndex kBin = 0, kOct = 1, kDec = 2, kHex = 3;
 
-std::string Rep(std::string_view piece, int count) {
-    std::string s;
-    for (int i = 0; i < count; ++i) s += piece;
-    return s;
-}
-
 struct Expect {
     std::optional<std::optional<double>> value;  // engaged: the call returns this
     std::optional<Failure> failure;

@@ -18,12 +18,6 @@ constexpr BaseIndex kBin = 0, kOct = 1, kDec = 2, kHex = 3;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string Rep(std::string_view piece, int count) {
-    std::string s;
-    for (int i = 0; i < count; ++i) s += piece;
-    return s;
-}
-
 struct Row {
     const char* name;
     double value;
