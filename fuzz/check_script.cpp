@@ -4,6 +4,7 @@
 #include "engine/calc.h"
 #include "numbers/decimal.h"
 #include "numbers/positional.h"
+#include "tools/key_script.h"
 
 #include <cmath>
 #include <cstdint>
@@ -15,20 +16,12 @@ namespace basecalc::fuzz {
 
 namespace {
 
-// What the window holds, as the key-script player starts it.
-struct Calculator {
-    CalcState state{.newEntry = 1};
-    std::string display;
-    BaseIndex sourceBase = 2;
-    BaseIndex targetBase = 2;
-    NumberFormat format{'.'};
-};
-
-struct Key {
-    enum Kind { Digit, Comma, Sign, Clear, Delete, Operator, Result } kind;
-    char digit = 0;
-    std::int32_t code = 0;
-};
+using keyscript::Calculator;
+using keyscript::Key;
+using keyscript::KeyFromCaption;
+using keyscript::ParseBaseIndex;
+using keyscript::SkipSpaces;
+using keyscript::SplitTokens;
 
 // ---- The reference model ------------------------------------------------
 // Each key written out from its contract, the failures included: what an
@@ -142,18 +135,8 @@ std::optional<Failure> Model(Calculator& c, const Key& key) {
 
 // ---- The engine ---------------------------------------------------------
 
-std::optional<Failure> Press(Calculator& c, const Key& key) {
-    return Run("key", [&] {
-        switch (key.kind) {
-        case Key::Digit: DigitKey(c.state, c.display, c.sourceBase, key.digit); break;
-        case Key::Comma: CommaKey(c.state, c.display); break;
-        case Key::Sign: SignKey(c.display, c.format); break;
-        case Key::Clear: ClearKey(c.state, c.display); break;
-        case Key::Delete: DeleteKey(c.display); break;
-        case Key::Operator: OperatorKey(c.state, c.display, c.sourceBase, key.code, c.format); break;
-        case Key::Result: ResultKey(c.state, c.display, c.sourceBase, c.targetBase, c.format); break;
-        }
-    });
+std::optional<Failure> PressEngine(Calculator& c, const Key& key) {
+    return Run("key", [&] { keyscript::Press(c, key); });
 }
 
 std::string StateText(const Calculator& c) {
@@ -200,7 +183,7 @@ void PressAndCompare(Calculator& calc, const Key& key) {
     Calculator expected = calc;
     const auto expectedFailure = Model(expected, key);
     const Calculator before = calc;
-    const auto failure = Press(calc, key);
+    const auto failure = PressEngine(calc, key);
     const std::string name = "key " + KeyName(key) + " (source " + std::to_string(before.sourceBase) + ", target " +
                              std::to_string(before.targetBase) + ", separator " +
                              Quote(std::string_view(&before.format.decimalSeparator, 1)) + ")";
@@ -212,59 +195,6 @@ void PressAndCompare(Calculator& calc, const Key& key) {
 }
 
 // ---- The script ---------------------------------------------------------
-
-std::string_view SkipSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return text;
-}
-
-std::vector<std::string_view> SplitTokens(std::string_view text) {
-    std::vector<std::string_view> tokens;
-    for (text = SkipSpaces(text); !text.empty(); text = SkipSpaces(text)) {
-        const auto end = std::min(text.find(' '), text.size());
-        tokens.push_back(text.substr(0, end));
-        text.remove_prefix(end);
-    }
-    return tokens;
-}
-
-std::optional<Key> ParseKey(std::string_view token) {
-    if (token.size() == 1) {
-        const char c = token.front();
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) return Key{Key::Digit, c};
-        switch (c) {
-        case ',': return Key{Key::Comma};
-        case '+': return Key{Key::Operator, 0, 1};
-        case '-': return Key{Key::Operator, 0, 2};
-        case '*': return Key{Key::Operator, 0, 3};
-        case '/': return Key{Key::Operator, 0, 4};
-        case '=': return Key{Key::Result};
-        default: break;
-        }
-    }
-    if (token == "+/-") return Key{Key::Sign};
-    if (token == "CA") return Key{Key::Clear};
-    if (token == "DEL") return Key{Key::Delete};
-    return std::nullopt;
-}
-
-std::optional<BaseIndex> ParseIndex(std::string_view rest) {
-    const auto tokens = SplitTokens(rest);
-    if (tokens.size() != 1) return std::nullopt;
-    std::string_view digits = tokens.front();
-    const bool negative = digits.front() == '-';
-    if (digits.front() == '-' || digits.front() == '+') digits.remove_prefix(1);
-    if (digits.empty()) return std::nullopt;
-    std::int64_t magnitude = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > (std::int64_t{1} << 31)) return std::nullopt;
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX) return std::nullopt;
-    return static_cast<BaseIndex>(value);
-}
 
 // The display's key filter, and a typed backspace that deletes.
 void Type(Calculator& calc, std::string_view text) {
@@ -296,13 +226,13 @@ void PlayLine(Calculator& calc, std::string_view line) {
     if (word == "keys") {
         std::vector<Key> keys;
         for (const auto token : SplitTokens(rest)) {
-            const auto key = ParseKey(token);
+            const auto key = KeyFromCaption(token);
             if (!key) return;
             keys.push_back(*key);
         }
         for (const Key& key : keys) PressAndCompare(calc, key);
     } else if (word == "src" || word == "dst") {
-        const auto index = ParseIndex(rest);
+        const auto index = ParseBaseIndex(rest);
         if (!index) return;
         if (word == "dst") {
             calc.targetBase = *index;

@@ -14,6 +14,7 @@
 
 #include "engine/calc.h"
 #include "numbers/errors.h"
+#include "tools/key_script.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,7 +30,9 @@ namespace {
 
 using basecalc::BaseIndex;
 using basecalc::CalcState;
-using basecalc::NumberFormat;
+using basecalc::keyscript::Calculator;
+using basecalc::keyscript::Key;
+using basecalc::keyscript::SkipSpaces;
 
 // A script line that cannot be played; what() says why.
 class MalformedLine : public std::runtime_error {
@@ -37,90 +40,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// What the window holds: the state, the display text, the two base lists and
-// the locale's separator. It starts like the program: a new state, an empty
-// display, both lists on decimal, separator '.'.
-struct Calculator {
-    CalcState state{.newEntry = 1};
-    std::string display;
-    BaseIndex sourceBase = 2;
-    BaseIndex targetBase = 2;
-    NumberFormat format{'.'};
-};
-
-// One button, as the window binds it: the operation and its argument.
-struct Key {
-    enum Kind { Digit, Comma, Sign, Clear, Delete, Operator, Result } kind;
-    char digit = 0;         // Digit: '0'..'9', 'A'..'F'
-    std::int32_t code = 0;  // Operator: 1..4
-};
-
 // ---- Parsing -------------------------------------------------------------
 
 constexpr char kSpace = ' ';
 
-std::string_view SkipSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == kSpace) text.remove_prefix(1);
-    return text;
-}
-
-// Splits at runs of spaces; empty tokens are dropped.
-std::vector<std::string_view> SplitTokens(std::string_view text) {
-    std::vector<std::string_view> tokens;
-    for (text = SkipSpaces(text); !text.empty(); text = SkipSpaces(text)) {
-        const auto end = std::min(text.find(kSpace), text.size());
-        tokens.push_back(text.substr(0, end));
-        text.remove_prefix(end);
-    }
-    return tokens;
-}
-
-// A button caption to its key. Captions are case-sensitive: the letter
-// buttons carry capitals.
-Key ParseKey(std::string_view token) {
-    if (token.size() == 1) {
-        const char c = token.front();
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) return {Key::Digit, c};
-        switch (c) {
-        case ',': return {Key::Comma};
-        case '+': return {Key::Operator, 0, basecalc::opAdd};
-        case '-': return {Key::Operator, 0, basecalc::opSubtract};
-        case '*': return {Key::Operator, 0, basecalc::opMultiply};
-        case '/': return {Key::Operator, 0, basecalc::opDivide};
-        case '=': return {Key::Result};
-        default: break;
-        }
-    }
-    if (token == "+/-") return {Key::Sign};
-    if (token == "CA") return {Key::Clear};
-    if (token == "DEL") return {Key::Delete};
-    throw MalformedLine("unknown key '" + std::string(token) + "'");
-}
-
 std::vector<Key> ParseKeys(std::string_view arguments) {
     std::vector<Key> keys;
-    for (const auto token : SplitTokens(arguments)) keys.push_back(ParseKey(token));
+    for (const auto token : basecalc::keyscript::SplitTokens(arguments)) {
+        const auto key = basecalc::keyscript::KeyFromCaption(token);
+        if (!key) throw MalformedLine("unknown key '" + std::string(token) + "'");
+        keys.push_back(*key);
+    }
     return keys;
 }
 
-// One decimal integer in the 32-bit range, optionally signed, with spaces
-// around it: "3", " -1", "+2", "2147483647".
 BaseIndex ParseBaseIndex(std::string_view arguments) {
-    const auto tokens = SplitTokens(arguments);
-    if (tokens.size() != 1) throw MalformedLine("expected one integer");
-    std::string_view digits = tokens.front();
-    const bool negative = digits.front() == '-';
-    if (digits.front() == '-' || digits.front() == '+') digits.remove_prefix(1);
-    if (digits.empty()) throw MalformedLine("expected one integer");
-    std::int64_t magnitude = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') throw MalformedLine("expected one integer");
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > std::int64_t{1} << 31) throw MalformedLine("integer outside the 32-bit range");
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX) throw MalformedLine("integer outside the 32-bit range");
-    return static_cast<BaseIndex>(value);
+    const auto index = basecalc::keyscript::ParseBaseIndex(arguments);
+    if (!index) throw MalformedLine("expected one decimal integer in the 32-bit range");
+    return *index;
 }
 
 // "sep C": exactly one character after the single space.
@@ -144,24 +81,11 @@ void PrintDisplay(const Calculator& calc, const basecalc::CalcError& error) {
     std::cout << '"' << calc.display << "\" ! " << error.ClassName() << ": " << error.Message() << '\n';
 }
 
-void Press(Calculator& calc, const Key& key) {
-    auto& [state, display, sourceBase, targetBase, format] = calc;
-    switch (key.kind) {
-    case Key::Digit: basecalc::DigitKey(state, display, sourceBase, key.digit); break;
-    case Key::Comma: basecalc::CommaKey(state, display); break;
-    case Key::Sign: basecalc::SignKey(display, format); break;
-    case Key::Clear: basecalc::ClearKey(state, display); break;
-    case Key::Delete: basecalc::DeleteKey(display); break;
-    case Key::Operator: basecalc::OperatorKey(state, display, sourceBase, key.code, format); break;
-    case Key::Result: basecalc::ResultKey(state, display, sourceBase, targetBase, format); break;
-    }
-}
-
 // A key press and its transcript line; an error is reported and play goes on,
 // as the window goes on after its error box.
 void PressAndPrint(Calculator& calc, const Key& key) {
     try {
-        Press(calc, key);
+        basecalc::keyscript::Press(calc, key);
     } catch (const basecalc::CalcError& error) {
         PrintDisplay(calc, error);
         return;
