@@ -8,6 +8,7 @@
 #include "window/layout.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QMessageBox>
@@ -68,7 +69,6 @@ void Tcalc::OnDisplay(const std::function<void(std::string&)>& operation, Outcom
     // (bad_alloc on a huge display) with what it says.
     const auto fail = [&](std::string_view message) {
         writeBack();
-        AnnounceDisplay(display != before);
         ShowError(message);
     };
     try {
@@ -81,24 +81,51 @@ void Tcalc::OnDisplay(const std::function<void(std::string&)>& operation, Outcom
         return;
     }
     writeBack();
-    if (outcome == Outcome::Result) AnnounceDisplay(display != before);
+    if (outcome == Outcome::Result) AnnounceResult();
 }
 
-// A screen reader learns of a new display text from the line edit's own text
-// event, but an unchanged text sends none: a second "=" with the same result,
-// or an error that leaves the display as it was, would pass in silence. So
-// the display then reports its whole text as replaced by itself. Qt's AT-SPI
-// bridge passes this on as object:text-changed:delete and :insert, both
-// carrying the text, the one kind of event in Qt 6.4 that hands a screen
-// reader the text itself. The others carry nothing to read: the bridge drops
-// QAccessible::Alert altogether, sends ValueChanged only for controls with a
-// value interface (a line edit has none) and NameChanged without the text.
-// The error box announces itself when shown: its role is an alert and the
-// focus moves into it.
-void Tcalc::AnnounceDisplay(bool textWritten) {
-    if (textWritten) return;
-    const QString text = red->text();
-    QAccessibleTextUpdateEvent event(red, 0, text, text);
+namespace {
+
+// The hidden widget that hands each result to a screen reader. To assistive
+// technology it is a notification whose name is the result.
+class ResultNotice : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+QAccessibleInterface* NoticeAccessible(const QString&, QObject* object) {
+    if (auto* notice = dynamic_cast<ResultNotice*>(object))
+        return new QAccessibleWidget(notice, QAccessible::Notification);
+    return nullptr;
+}
+
+} // namespace
+
+// A result must be spoken while the focus is on "=", also when the display
+// already showed it. Orca speaks a text change only in the object with the
+// focus (or its child), so the display's own text events go unheard there,
+// and an unchanged text sends none. Tried with Orca 43 on Qt 6.4's AT-SPI
+// bridge (bench/a11y/orca_probe.sh): a text update on the display, the
+// display shown again, a value change on it and QAccessible::Alert are all
+// silent (ignored for lack of focus, ignored for its role, not sent by the
+// bridge at all); a new name or description on the focused button arrives
+// without its text, which Orca fails to process, and is spoken only when
+// the button next takes the focus. A notification that reports itself shown
+// is spoken whatever has the focus, once per event: "notification 0" for
+// 0 * 5 =, again for each further "=" with the same result. The notice
+// stays hidden and takes no focus, so the window looks and tabs as before.
+// An error needs none of this: its box is an alert and takes the focus.
+void Tcalc::AnnounceResult() {
+    if (!QAccessible::isActive()) return;
+    if (!resultNotice_) {
+        static const bool factoryInstalled = (QAccessible::installFactory(NoticeAccessible), true);
+        (void)factoryInstalled;
+        resultNotice_ = new ResultNotice(this);
+        resultNotice_->setObjectName(QStringLiteral("resultNotice"));
+        resultNotice_->hide();
+    }
+    resultNotice_->setAccessibleName(red->text());
+    QAccessibleEvent event(resultNotice_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -85,15 +85,15 @@ private:
 
     void DigitClick(char digit);
     void OperatorClick(std::int32_t code);
-    // Whether an operation's outcome is announced to a screen reader: errors
-    // always are, and the result of "=" is too.
+    // Whether an operation's outcome is announced to a screen reader: the
+    // result of "=" is; an error announces itself with its box.
     enum class Outcome { Edit, Result };
     // Runs one engine operation on the display text at the event boundary:
     // writes the text back when the operation changed it (also when it
-    // failed part way), announces a result or an error, and shows any error
-    // it raised.
+    // failed part way), announces a result, and shows any error it raised.
     void OnDisplay(const std::function<void(std::string&)>& operation, Outcome outcome = Outcome::Edit);
-    void AnnounceDisplay(bool textWritten);
+    // Hands the display text to a screen reader as a result.
+    void AnnounceResult();
     void ShowError(std::string_view message);
 
     BaseIndex SourceBase() const;
@@ -108,6 +108,8 @@ private:
     DisplayEdit* red = nullptr;
     QComboBox* isss = nullptr;
     QComboBox* konss = nullptr;
+    // Made with the first announced result.
+    QWidget* resultNotice_ = nullptr;
 };
 
 } // namespace basecalc

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -25,36 +26,36 @@ using basecalc::Tcalc;
 
 namespace {
 
-// A text event that reached assistive technology: its source and the text it
-// hands over as inserted.
-struct TextEvent {
-    QObject* source;
-    QString inserted;
+// A widget that reported itself shown to assistive technology: its role and
+// name as they were then.
+struct ShownEvent {
+    QPointer<QObject> source;  // cleared when the widget goes
+    QAccessible::Role role;
+    QString name;
 };
 
-std::vector<TextEvent>& TextEvents() {
-    static std::vector<TextEvent> events;
+std::vector<ShownEvent>& ShownEvents() {
+    static std::vector<ShownEvent> events;
     return events;
 }
 
 void RecordEvent(QAccessibleEvent* event) {
-    switch (event->type()) {
-    case QAccessible::TextInserted:
-        TextEvents().push_back({event->object(), static_cast<QAccessibleTextInsertEvent*>(event)->textInserted()});
-        break;
-    case QAccessible::TextUpdated:
-        TextEvents().push_back({event->object(), static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted()});
-        break;
-    default: break;
-    }
+    if (event->type() != QAccessible::ObjectShow) return;
+    QAccessibleInterface* iface = event->accessibleInterface();
+    if (!iface) return;
+    ShownEvents().push_back({event->object(), iface->role(), iface->text(QAccessible::Name)});
 }
 
 struct Harness {
     int boxes = 0;
+    QList<QAccessible::Role> boxRoles;
     Tcalc calc;
 
     Harness() : calc(QStringLiteral("basecalc"), [] { return '.'; }) {
-        calc.setErrorPresenter([this](QMessageBox&) { ++boxes; });
+        calc.setErrorPresenter([this](QMessageBox& box) {
+            ++boxes;
+            boxRoles.append(QAccessible::queryAccessibleInterface(&box)->role());
+        });
         calc.show();
     }
 
@@ -71,12 +72,16 @@ struct Harness {
         }
     }
 
-    // The texts announced for the display since the last call.
+    // The texts of the notifications this window showed since the last call.
+    // Anything else it reported shown (an error box) is left out.
     QStringList TakeAnnounced() {
         QStringList texts;
-        for (const TextEvent& event : TextEvents())
-            if (event.source == red()) texts.append(event.inserted);
-        TextEvents().clear();
+        for (const ShownEvent& event : ShownEvents()) {
+            auto* widget = qobject_cast<QWidget*>(event.source);
+            if (event.role == QAccessible::Notification && widget && widget->window() == &calc)
+                texts.append(event.name);
+        }
+        ShownEvents().clear();
         return texts;
     }
 };
@@ -182,18 +187,29 @@ private slots:
         QCOMPARE(text->text(0, text->characterCount()), QString("12,5"));
     }
 
-    // Every "=" hands its result over, also when the display already shows
-    // it: 0 * 5 = gives 0, and the next "=" (0 * 0) gives 0 again.
+    // Every "=" hands its result over as a notification, which a screen
+    // reader speaks wherever the focus is, also when the display already
+    // shows it: 0 * 5 = gives 0, and the next "=" (0 * 0) gives 0 again.
     void everyResultIsAnnounced() {
         Harness h;
         h.Click("c0 umn c5");
+        QCOMPARE(h.TakeAnnounced(), QStringList{});
+        h.Click("ok");
+        QCOMPARE(h.red()->text(), QString("0"));
+        QCOMPARE(h.TakeAnnounced(), QStringList{"0"});
+        h.Click("ok");
+        QCOMPARE(h.red()->text(), QString("0"));
+        QCOMPARE(h.TakeAnnounced(), QStringList{"0"});
+        // Space on the focused "=".
+        QTest::keyClick(h.Control("ok"), Qt::Key_Space);
+        QCOMPARE(h.TakeAnnounced(), QStringList{"0"});
+        // A result that changes the display, converted to the target base.
+        h.Click("ccc c7 sl c1");
+        h.Control<QComboBox>("konss")->setCurrentIndex(0);
         h.TakeAnnounced();
         h.Click("ok");
-        QCOMPARE(h.red()->text(), QString("0"));
-        QCOMPARE(h.TakeAnnounced(), QStringList{"0"});
-        h.Click("ok");
-        QCOMPARE(h.red()->text(), QString("0"));
-        QCOMPARE(h.TakeAnnounced(), QStringList{"0"});
+        QCOMPARE(h.TakeAnnounced(), QStringList{h.red()->text()});
+        QVERIFY(h.red()->text() != "8");
         // Before any operator "=" converts the display, decimal to decimal
         // leaves it as it is.
         Harness fresh;
@@ -202,13 +218,30 @@ private slots:
         fresh.Click("ok");
         QCOMPARE(fresh.red()->text(), QString("7"));
         QCOMPARE(fresh.TakeAnnounced(), QStringList{"7"});
-        // A key that leaves the display alone and computes nothing is not announced.
-        h.Click("cA");
+        // Keys other than "=" are not announced: the display's own text events
+        // cover them while it has the focus.
+        h.Click("cA c1 zn Button1 ccc");
         QCOMPARE(h.TakeAnnounced(), QStringList{});
         QCOMPARE(h.boxes, 0);
     }
 
-    // An error is announced with the display it leaves, changed or not.
+    // The notice is no control: hidden, out of the tab order, and the focus
+    // stays on "=".
+    void resultNoticeChangesNothingVisible() {
+        Harness h;
+        h.calc.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.calc));
+        h.Click("c2 sl c2 ok");
+        auto* notice = h.calc.findChild<QWidget*>(QStringLiteral("resultNotice"));
+        QVERIFY(notice);
+        QVERIFY(notice->isHidden());
+        QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
+        QCOMPARE(h.calc.focusWidget(), h.Control("ok"));
+    }
+
+    // An error is announced by its box alone, an alert that takes the focus;
+    // no result notice is spoken over it.
     void everyErrorIsAnnounced() {
         Harness h;
         h.Click("c6 del c0");
@@ -216,13 +249,13 @@ private slots:
         h.Click("ok");
         QCOMPARE(h.boxes, 1);
         QCOMPARE(h.red()->text(), QString("0"));
-        QCOMPARE(h.TakeAnnounced(), QStringList{"0"});
+        QCOMPARE(h.TakeAnnounced(), QStringList{});
         // An error from a key other than "=": the sign of a text that is no number.
         h.red()->setText("1F");
-        h.TakeAnnounced();
         h.Click("zn");
         QCOMPARE(h.boxes, 2);
-        QCOMPARE(h.TakeAnnounced(), QStringList{"1F"});
+        QCOMPARE(h.TakeAnnounced(), QStringList{});
+        QCOMPARE(h.boxRoles, (QList<QAccessible::Role>{QAccessible::AlertMessage, QAccessible::AlertMessage}));
     }
 };
 
