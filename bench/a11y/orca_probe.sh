@@ -6,12 +6,13 @@
 # D-Bus session bus (the AT-SPI bus is started on demand inside it), Xvfb on a
 # free display, Orca with its debug log and speech off, and basecalc with
 # Qt's AT-SPI bridge switched on. It then plays the steps given on the
-# command line with xdotool and prints, after each step, what Orca would
-# have said ("SPEECH OUTPUT" in its debug log). Orca logs every utterance
-# before it hands it to a synthesizer, so no synthesizer or sound card is
-# needed; with -s the utterances go to speech-dispatcher as well.
+# command line with xdotool and, once Orca has ended, prints under each step
+# what Orca said after it ("SPEECH OUTPUT" in its debug log). Orca logs every
+# utterance before it would hand it to a synthesizer, so neither a
+# synthesizer nor a sound card is needed. Orca refuses to start beside
+# another Orca of the same user, so run one probe at a time.
 #
-#   bench/a11y/orca_probe.sh [-b BINARY] [-s] STEP...
+#   bench/a11y/orca_probe.sh [-b BINARY] STEP...
 #
 # A STEP is one of
 #   click NAME   click the button with that object name (c0..c9, cA..cF, ct,
@@ -23,18 +24,18 @@
 #   bench/a11y/orca_probe.sh click c0 click umn click c5 click ok click ok
 #   bench/a11y/orca_probe.sh click c0 click umn click c5 click ok key space key space
 #
-# -b picks the program (default: build/bin/basecalc of this tree). The whole
-# Orca debug log stays in the run's directory, printed at the end. When run as
-# root it installs what it lacks from Debian's packages first.
+# -b picks the program (default: build/bin/basecalc of this tree);
+# ORCA_PROBE_SETTLE sets the seconds to wait after each step (default 2).
+# Orca's whole debug log and the program's output stay in the run's
+# directory under /tmp, named at the end. When run as root it installs what
+# it lacks from Debian's packages first.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 binary=$root/build/bin/basecalc
-speech=0
-while getopts b:s opt; do
+while getopts b: opt; do
     case $opt in
     b) binary=$OPTARG ;;
-    s) speech=1 ;;
     *) exit 2 ;;
     esac
 done
@@ -60,7 +61,6 @@ declare -A button=(
 if [[ -z ${ORCA_PROBE_INNER:-} ]]; then
     if [[ $(id -u) == 0 ]]; then
         needed=(orca at-spi2-core dbus-daemon xvfb xdotool)
-        ((speech)) && needed+=(speech-dispatcher speech-dispatcher-espeak-ng)
         missing=()
         for package in "${needed[@]}"; do
             dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
@@ -73,7 +73,7 @@ if [[ -z ${ORCA_PROBE_INNER:-} ]]; then
     fi
     # A bus of our own: the AT-SPI bus and registry it starts end with it.
     export ORCA_PROBE_INNER=1
-    exec dbus-run-session -- "$0" -b "$binary" $( ((speech)) && echo -s) "$@"
+    exec dbus-run-session -- "$0" -b "$binary" "$@"
 fi
 
 run=$(mktemp -d /tmp/orca_probe.XXXXXX)
@@ -94,8 +94,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Settings of this run only: Orca's preferences, the runtime directory
-# speech-dispatcher uses, and no desktop session to inherit from.
+# Settings of this run only: Orca's preferences, a runtime directory, and no
+# desktop session to inherit from.
 export HOME=$run/home XDG_CONFIG_HOME=$run/home/.config XDG_DATA_HOME=$run/home/.local/share
 export XDG_RUNTIME_DIR=$run/runtime
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
@@ -119,21 +119,20 @@ done
 
 # Switch accessibility on for everyone on this bus, as a desktop does when a
 # screen reader is enabled: Qt then loads its AT-SPI bridge.
-export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
-export GTK_MODULES=gail:atk-bridge
+export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 # Not --replace: that kills every Orca of this user, not only ours.
-orca_args=(--user-prefs "$run/orca-prefs" --debug-file "$run/orca.debug")
-((speech)) || orca_args+=(--disable speech)
+orca_args=(--user-prefs "$run/orca-prefs" --debug-file "$run/orca.debug" --disable speech)
 mkdir -p "$run/orca-prefs"
 orca "${orca_args[@]}" >"$run/orca.log" 2>&1 &
 pids+=($!)
 orca=$!
-for ((i = 0; i < 100; i++)); do
-    grep -q "ORCA: Orca is ready\|Orca: ready\|orca.py: Starting" "$run/orca.debug" 2>/dev/null && break
+# The log is buffered, so its start-up line may come late: wait at most 8 s.
+for ((i = 0; i < 80; i++)); do
+    grep -q "Startup complete" "$run/orca.debug" 2>/dev/null && break
     sleep 0.1
 done
-sleep 2
+sleep 1
 
 # Qt's xcb platform; the window is placed where it asks to be (no window
 # manager), so its client origin is window_x, window_y.
