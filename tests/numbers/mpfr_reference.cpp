@@ -127,6 +127,19 @@ std::optional<ExactDecimal> ExactDigitsOf(std::uint64_t mHigh, std::uint64_t mLo
     return d;
 }
 
+// Adds one in the last place of the digits d (value 0.d × 10^e); a carry out
+// of all nines gives "1" followed by zeros, one decade up.
+void IncrementLast(std::string& d, long& e) {
+    auto i = static_cast<long>(d.size()) - 1;
+    while (i >= 0 && d[static_cast<std::size_t>(i)] == '9') d[static_cast<std::size_t>(i--)] = '0';
+    if (i < 0) {
+        d = "1" + d.substr(0, d.size() - 1);
+        ++e;
+    } else {
+        ++d[static_cast<std::size_t>(i)];
+    }
+}
+
 std::string ReferenceDecimalText(double value, char separator) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
@@ -141,31 +154,13 @@ std::string ReferenceDecimalText(double value, char separator) {
         const bool above = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
         const bool tie = rest[0] == '5' && !above;
         d.resize(18);
-        if (above || (tie && (d.back() - '0') % 2 == 1)) {
-            int i = 17;
-            while (i >= 0 && d[i] == '9') d[i--] = '0';
-            if (i < 0) {
-                d = "1" + d.substr(0, 17);
-                ++e;
-            } else {
-                ++d[i];
-            }
-        }
+        if (above || (tie && (d.back() - '0') % 2 == 1)) IncrementLast(d, e);
     }
     d.resize(18, '0');
     // Cut to 15 by the 16th digit.
     const bool up = d[15] >= '5';
     d.resize(15);
-    if (up) {
-        int i = 14;
-        while (i >= 0 && d[i] == '9') d[i--] = '0';
-        if (i < 0) {
-            d = "1" + d.substr(0, 14);
-            ++e;
-        } else {
-            ++d[i];
-        }
-    }
+    if (up) IncrementLast(d, e);
     while (d.size() > 1 && d.back() == '0') d.pop_back();
 
     std::string out = value < 0 ? "-" : "";
