@@ -1,0 +1,85 @@
+#pragma once
+// The 80-bit extended format (64-bit significand with an explicit leading
+// bit, 15-bit exponent, subnormals, signed zero) and its arithmetic, done
+// with integers: every CPU and every floating-point environment gives the
+// same bits. Every operation rounds to nearest, ties to even.
+
+#include "numbers/wide.h"
+
+#include <compare>
+#include <cstdint>
+
+namespace basecalc {
+
+class Extended {
+public:
+    // The encoding's constants. A value with biased exponent e (1..32766) is
+    // significand × 2^(e - kExponentBias - 63); e = 0 holds zero and the
+    // subnormals, significand × 2^kMinLsbExponent; e = 32767 the infinities
+    // (significand 2^63) and NaNs.
+    static constexpr int kSignificandBits = 64;
+    static constexpr std::int32_t kExponentBias = 16383;
+    static constexpr std::uint16_t kMaxBiasedExponent = 0x7FFF;
+    static constexpr std::int64_t kMinLsbExponent = -16445;  // 1 - 16383 - 63
+    static constexpr std::int64_t kMaxExponent = 16383;      // of the leading bit of the largest finite value
+
+    constexpr Extended() = default;  // +0
+
+    // From the three fields of the encoding, as they are.
+    static constexpr Extended FromBits(bool negative, std::uint16_t biasedExponent, std::uint64_t significand) {
+        Extended x;
+        x.signExponent_ = static_cast<std::uint16_t>((negative ? 0x8000U : 0U) | (biasedExponent & 0x7FFFU));
+        x.significand_ = significand;
+        return x;
+    }
+    static constexpr Extended Infinity(bool negative) { return FromBits(negative, kMaxBiasedExponent, 1ULL << 63); }
+    // The NaN that an invalid operation gives (the x87's "indefinite").
+    static constexpr Extended DefaultNaN() { return FromBits(true, kMaxBiasedExponent, 3ULL << 62); }
+
+    // Exact: every double is an extended value.
+    static Extended FromDouble(double value);
+    static Extended FromInteger(std::int64_t value);  // exact
+
+    // (negative ? -1 : 1) × (q + f) × 2^exponent2 with 0 <= f < 1, where f > 0
+    // exactly when `sticky`: rounded to nearest, ties to even, to a normal or
+    // subnormal value or zero; infinity when it rounds beyond the largest
+    // finite value.
+    static Extended FromWide(bool negative, detail::Uint128 q, std::int64_t exponent2, bool sticky);
+
+    [[nodiscard]] constexpr bool Negative() const { return (signExponent_ & 0x8000U) != 0; }
+    [[nodiscard]] constexpr std::uint16_t BiasedExponent() const {
+        return static_cast<std::uint16_t>(signExponent_ & 0x7FFFU);
+    }
+    [[nodiscard]] constexpr std::uint64_t Significand() const { return significand_; }
+
+    [[nodiscard]] constexpr bool IsZero() const { return BiasedExponent() == 0 && significand_ == 0; }
+    [[nodiscard]] constexpr bool IsFinite() const { return BiasedExponent() != kMaxBiasedExponent; }
+    [[nodiscard]] constexpr bool IsInf() const { return !IsFinite() && (significand_ << 1) == 0; }
+    [[nodiscard]] constexpr bool IsNaN() const { return !IsFinite() && (significand_ << 1) != 0; }
+
+    // Rounded to the nearest double, ties to even, subnormals kept; an
+    // infinity when it rounds beyond the largest double (callers test for it
+    // before they store).
+    [[nodiscard]] double ToDouble() const;
+
+    // × 2^n, rounded like any result (exact unless it leaves the normal range).
+    [[nodiscard]] Extended ScaleB(std::int64_t n) const;
+
+    constexpr Extended operator-() const {
+        return FromBits(!Negative(), BiasedExponent(), significand_);
+    }
+    friend Extended operator+(Extended a, Extended b);
+    friend Extended operator-(Extended a, Extended b);
+    friend Extended operator*(Extended a, Extended b);
+    friend Extended operator/(Extended a, Extended b);
+
+    // IEEE comparison: -0 == +0, NaN unordered.
+    friend bool operator==(Extended a, Extended b);
+    friend std::partial_ordering operator<=>(Extended a, Extended b);
+
+private:
+    std::uint64_t significand_ = 0;
+    std::uint16_t signExponent_ = 0;
+};
+
+} // namespace basecalc
