@@ -22,7 +22,7 @@ namespace {
 constexpr BaseIndex kNoBase = -1;
 
 // resultValue after "=" with operand1, the operation and operand2 pending.
-double Compute(double operand1, std::int32_t code, double operand2) {
+double Compute(double operand1, OpCode code, double operand2) {
     CalcState state{.newEntry = 1};
     state.operand1 = operand1;
     state.operand2 = operand2;
@@ -40,7 +40,7 @@ double Compute(double operand1, std::int32_t code, double operand2) {
 struct DoubleRounding {
     const char* name;
     double operand1;
-    std::int32_t code;
+    OpCode code;
     double operand2;
     double expected;
     double onceRounded;
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, RoundsTwice, testing::ValuesIn(kDoubleRounding)
 
 // The reference: MPFR at 64 bits (round to nearest even, exponent range far
 // beyond the extended one), then rounded to double; infinity means overflow.
-double Reference(double operand1, std::int32_t code, double operand2) {
+double Reference(double operand1, OpCode code, double operand2) {
     mpfr_t a, b, r;
     mpfr_inits2(64, a, b, r, static_cast<mpfr_ptr>(nullptr));
     mpfr_set_d(a, operand1, MPFR_RNDN);
@@ -113,7 +113,7 @@ TEST(ResultKeyArithmetic, MatchesTheExactResultRoundedTwice) {
     RandomOperands random(20240611);
     int compared = 0;
     for (int i = 0; i < 40000; ++i) {
-        const std::int32_t code = opAdd + i % 4;
+        const auto code = static_cast<OpCode>(opAdd + i % 4);
         const bool nearby = i % 3 == 0;
         const double a = random.Next(-1074, 1023);
         const double b = nearby ? std::ldexp(random.Next(-2, 2), std::ilogb(a == 0 ? 1.0 : a))
