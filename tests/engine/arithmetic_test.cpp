@@ -74,7 +74,7 @@ TEST_P(RoundsTwice, ToExtendedThenToDouble) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, RoundsTwice, testing::ValuesIn(kDoubleRounding),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The reference: the exact result rounded to the extended format, then to
 // double; no value means overflow.

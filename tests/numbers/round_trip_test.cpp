@@ -70,9 +70,9 @@ TEST_P(RoundTrip, RandomValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, RoundTrip, ::testing::Values(0, 1, 3),
-                         [](const ::testing::TestParamInfo<BaseIndex>& info) {
-                             return info.param == 0 ? std::string("Binary")
-                                    : info.param == 1 ? std::string("Octal")
+                         [](const ::testing::TestParamInfo<BaseIndex>& row) {
+                             return row.param == 0 ? std::string("Binary")
+                                    : row.param == 1 ? std::string("Octal")
                                                       : std::string("Hexadecimal");
                          });
 
