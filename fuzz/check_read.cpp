@@ -30,9 +30,9 @@ void CheckDecimalReading(std::string_view text, NumberFormat format, const std::
     const std::optional<long double> extended = DecimalValue(text, format);
     if (!extended) return ExpectOutcome("ReadInBase decimal", text, failure, ConvertError(text));
     const auto expected = static_cast<double>(*extended);
-    if (std::isinf(expected)) return ExpectOutcome("ReadInBase decimal", text, failure, Overflow());
+    if (std::isinf(expected)) return ExpectOutcome("ReadInBase decimal", text, failure, OverflowError());
     ExpectOutcome("ReadInBase decimal", text, failure, std::nullopt);
-    if (!SameBits(value, expected)) {
+    if (!SameValue(value, expected)) {
         Fail("ReadInBase decimal value", Quote(text) + ": expected " + Hex(expected) + ", got " + Hex(value));
     }
 }
@@ -41,9 +41,9 @@ void CheckPositionalReading(std::string_view text, int radix, NumberFormat forma
                             const std::optional<Failure>& failure, double value) {
     const std::string what = "ReadInBase base " + std::to_string(radix);
     const PositionalExpectation expect = ExpectPositional(text, radix, format);
-    if (expect.mustOverflow) return ExpectOutcome(what, text, failure, Overflow());
+    if (expect.mustOverflow) return ExpectOutcome(what, text, failure, OverflowError());
     // Near 2^1024 the rounding decides whether the sum overflows.
-    if (failure && expect.mayOverflow && *failure == Overflow()) return;
+    if (failure && expect.mayOverflow && *failure == OverflowError()) return;
     if (expect.invalid) return ExpectOutcome(what, text, failure, ConvertError(std::string_view(&*expect.invalid, 1)));
     ExpectOutcome(what, text, failure, std::nullopt);
 
@@ -51,7 +51,7 @@ void CheckPositionalReading(std::string_view text, int radix, NumberFormat forma
     if (std::signbit(v) || !std::isfinite(v)) Fail(what + " gives a negative or non-finite value", Quote(text) + ": " + Hex(v));
     if (expect.exact) {
         const auto exact = static_cast<double>(expect.sum);
-        if (!SameBits(v, exact)) Fail(what + " not exact", Quote(text) + ": expected " + Hex(exact) + ", got " + Hex(v));
+        if (!SameValue(v, exact)) Fail(what + " not exact", Quote(text) + ": expected " + Hex(exact) + ", got " + Hex(v));
         return;
     }
     // Each addition rounds to double, each weight is within 2^-53 of exact.

@@ -62,13 +62,13 @@ std::optional<Failure> Compute(const CalcState& s, double& result) {
     case opSubtract: exact = a - b; break;
     case opMultiply: exact = a * b; break;
     case opDivide:
-        if (b == 0) return a == 0 ? InvalidOp() : ZeroDivide();
+        if (b == 0) return a == 0 ? InvalidOpError() : ZeroDivideError();
         exact = a / b;
         break;
     default: return std::nullopt;  // nothing pending: resultValue kept
     }
     const auto rounded = static_cast<double>(exact);
-    if (std::isinf(rounded)) return Overflow();
+    if (std::isinf(rounded)) return OverflowError();
     result = rounded;
     return std::nullopt;
 }
@@ -95,7 +95,7 @@ std::optional<Failure> ModelSign(Calculator& c) {
         return failure;
     }
     const auto rounded = static_cast<double>(value);
-    if (std::isinf(rounded)) return Overflow();
+    if (std::isinf(rounded)) return OverflowError();
     std::string text;
     static_cast<void>(Run("DecimalText", [&] { text = DecimalText(-rounded, c.format); }));
     c.display = text;
@@ -146,8 +146,8 @@ std::string StateText(const Calculator& c) {
 }
 
 bool SameState(const CalcState& a, const CalcState& b) {
-    return SameBits(a.operand1, b.operand1) && SameBits(a.operand2, b.operand2) &&
-           SameBits(a.resultValue, b.resultValue) && a.opCode == b.opCode && a.newEntry == b.newEntry &&
+    return SameValue(a.operand1, b.operand1) && SameValue(a.operand2, b.operand2) &&
+           SameValue(a.resultValue, b.resultValue) && a.opCode == b.opCode && a.newEntry == b.newEntry &&
            a.commaEntered == b.commaEntered && a.commaReset == b.commaReset &&
            a.operatorPressed == b.operatorPressed;
 }
@@ -187,7 +187,7 @@ void PressAndCompare(Calculator& calc, const Key& key) {
                              Quote(std::string_view(&before.format.decimalSeparator, 1)) + ")";
     if (failure != expectedFailure || !SameState(calc.state, expected.state) || calc.display != expected.display) {
         Fail(name, "before:   " + StateText(before) + "\n  expected: " + StateText(expected) + " " +
-                       OutcomeText(expectedFailure) + "\n  got:      " + StateText(calc) + " " + OutcomeText(failure));
+                       Describe(expectedFailure) + "\n  got:      " + StateText(calc) + " " + Describe(failure));
     }
     CheckInvariants(calc, name);
 }
@@ -240,7 +240,7 @@ void PlayLine(Calculator& calc, std::string_view line) {
         const CalcState before = calc.state;
         const auto failure = Run("SourceBaseChanged", [&] { SourceBaseChanged(calc.display); });
         if (failure || !calc.display.empty() || !SameState(before, calc.state)) {
-            Fail("SourceBaseChanged", StateText(calc) + " " + OutcomeText(failure));
+            Fail("SourceBaseChanged", StateText(calc) + " " + Describe(failure));
         }
     } else if (word == "set") {
         calc.display = std::string(text);

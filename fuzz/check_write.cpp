@@ -40,7 +40,7 @@ void CheckPositionalWriting(double value, BaseIndex base, NumberFormat format) {
     const auto failure = Run(what, [&] { text = WriteInBase(value, base, format); });
     const bool inRange = value >= -kTwoTo63 && value < kTwoTo63;  // NaN is neither
     if (!inRange) {
-        ExpectOutcome(what, Hex(value), failure, InvalidOp());
+        ExpectOutcome(what, Hex(value), failure, InvalidOpError());
         if (text) Fail(what + " gives text for a refused value", Hex(value));
         return;
     }

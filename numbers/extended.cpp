@@ -38,7 +38,7 @@ Extended Extended::FromWide(bool negative, Uint128 q, std::int64_t exponent2, bo
     }
     // Otherwise the value is below half the last subnormal bit: zero.
     if (m == 0) return FromBits(negative, 0, 0);
-    const std::int64_t leading = std::bit_width(m) - 1 + lsb;
+    const std::int64_t leading = static_cast<std::int64_t>(std::bit_width(m)) - 1 + lsb;
     if (leading > kMaxExponent) return Infinity(negative);
     // A full significand is normal; a subnormal's lsb is the last subnormal bit.
     const auto biased = static_cast<std::uint16_t>((m >> 63) != 0 ? lsb - kMinLsbExponent + 1 : 0);

@@ -105,14 +105,15 @@ double ReadPositional(std::string_view text, BaseIndex base, NumberFormat format
     PositionalReader reader(*PositionalRadix(base), base, format);
     // Positions count from 1; exponents fit 32 bits for any text we can hold.
     const auto length = static_cast<std::int32_t>(text.size());
+    const auto charAt = [text](std::int32_t position) { return text[static_cast<std::size_t>(position - 1)]; };
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos) {
-        for (std::int32_t i = 1; i <= length; ++i) reader.Add(text[i - 1], length - i);
+        for (std::int32_t i = 1; i <= length; ++i) reader.Add(charAt(i), length - i);
         return reader.Result();
     }
     const auto commaPos = static_cast<std::int32_t>(comma) + 1;
-    for (std::int32_t i = 1; i < commaPos; ++i) reader.Add(text[i - 1], commaPos - 1 - i);
-    for (std::int32_t i = commaPos + 1; i <= length; ++i) reader.Add(text[i - 1], commaPos - i);
+    for (std::int32_t i = 1; i < commaPos; ++i) reader.Add(charAt(i), commaPos - 1 - i);
+    for (std::int32_t i = commaPos + 1; i <= length; ++i) reader.Add(charAt(i), commaPos - i);
     return reader.Result();
 }
 

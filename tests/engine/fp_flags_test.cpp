@@ -92,7 +92,7 @@ TEST_P(NoFlagOutlivesTheOperation, WhetherItCompletesOrFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, NoFlagOutlivesTheOperation, testing::ValuesIn(kFlagsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace basecalc

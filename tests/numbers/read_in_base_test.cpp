@@ -2,7 +2,7 @@
 // reading, over tables of named rows.
 
 #include "numbers/positional.h"
-#include "outcome.h"
+#include "tests/support/matches.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ bool SameRead(const std::optional<double>& a, const std::optional<double>& b) {
 void CheckRows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         for (const char* sep = row.separators; *sep != '\0'; ++sep) {
-            SCOPED_TRACE(std::string(row.name) + ": ReadInBase(" + Shown(row.text) + ", " +
+            SCOPED_TRACE(std::string(row.name) + ": ReadInBase(" + Quote(row.text) + ", " +
                          std::to_string(row.base) + ") with separator '" + *sep + "'");
             const NumberFormat format{*sep};
             const auto got = Capture([&] { return ReadInBase(row.text, row.base, format); });

@@ -2,7 +2,7 @@
 // the values refused because their truncation does not fit 64 bits.
 
 #include "numbers/positional.h"
-#include "outcome.h"
+#include "tests/support/matches.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ Row Writes(const char* name, double v, BaseIndex base, std::string text) {
 Row Refused(const char* name, double v, BaseIndex base) { return {name, v, base, std::nullopt}; }
 
 std::string ShowText(const std::optional<std::string>& t) {
-    return t ? Shown(*t, 1200) : std::string("no text");
+    return t ? Quote(*t, 1200) : std::string("no text");
 }
 
 void CheckRows(const std::vector<Row>& rows) {
