@@ -4,6 +4,7 @@
 // with integers: every CPU and every floating-point environment gives the
 // same bits. Every operation rounds to nearest, ties to even.
 
+#include "numbers/fp_strict.h"
 #include "numbers/wide.h"
 
 #include <compare>

@@ -2,6 +2,7 @@
 // Reading and writing the display text in one of the calculator's four bases.
 
 #include "numbers/format.h"
+#include "numbers/fp_strict.h"
 
 #include <optional>
 #include <string>
