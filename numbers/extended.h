@@ -16,6 +16,7 @@
 //   (Extended::FromDouble(0x1p-1074) * Extended::FromDouble(0x1p-1074)).ToDouble() == 0
 //   Extended::FromInteger(0) / Extended::FromInteger(0)  is DefaultNaN()
 
+#include "numbers/fp_strict.h"
 #include "numbers/wide.h"
 
 #include <compare>

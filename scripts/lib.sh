@@ -7,7 +7,8 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
                xvfb xauth desktop-file-utils appstream dpkg-dev
                x11-utils imagemagick python3  # the window screenshot: xwininfo, import, closing it
-               qt6-base-private-dev)          # the accessibility test switches accessibility on
+               qt6-base-private-dev           # the accessibility test switches accessibility on
+               locales-all)                   # the decimal separator of a German locale
 
 # ensure_packages PKG...: installs what is missing when run as root, otherwise
 # prints the apt-get line to run and fails.
