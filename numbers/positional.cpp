@@ -48,7 +48,7 @@ private:
             return kNoDigit;  // no letter outside the six has a value
         }
         const auto value = detail::ParseDecimal(std::string_view(&c, 1), format_);
-        return value ? static_cast<std::int32_t>(*value) : kNoDigit;
+        return value ? static_cast<std::int32_t>(value->ToDouble()) : kNoDigit;
     }
 
     bool hex_;
@@ -118,8 +118,7 @@ double ReadPositional(std::string_view text, BaseIndex base, NumberFormat format
 }
 
 double ReadDecimal(std::string_view text, NumberFormat format) {
-    const long double value = DecimalToExtended(text, format);
-    const auto rounded = static_cast<double>(value);
+    const double rounded = DecimalToExtended(text, format).ToDouble();
     if (std::isinf(rounded)) throw EOverflow();
     return rounded;
 }

@@ -53,6 +53,24 @@ constexpr mpfr_exp_t kExtendedEmax = 16384;
 constexpr mpfr_exp_t kDoubleEmin = -1021 - 53 + 1;
 constexpr mpfr_exp_t kDoubleEmax = 1024;
 
+// The fields of x, which holds an extended value (64 bits, subnormalized in
+// the extended range), read off exactly: MPFR's x = 0.1b... × 2^e has its
+// leading bit at 2^(e - 1) and its 64 significand bits as the integer
+// |x| × 2^(64 - e).
+Extended FieldsOf(mpfr_ptr x) {
+    const bool negative = mpfr_signbit(x) != 0;
+    if (mpfr_zero_p(x)) return Extended::FromBits(negative, 0, 0);
+    const mpfr_exp_t e = mpfr_get_exp(x);
+    Number scaled(64);
+    mpfr_abs(scaled.get(), x, MPFR_RNDN);
+    mpfr_mul_2si(scaled.get(), scaled.get(), 64 - e, MPFR_RNDN);
+    const auto significand = static_cast<std::uint64_t>(mpfr_get_uj(scaled.get(), MPFR_RNDN));
+    const long field = static_cast<long>(e) - 1 + Extended::kExponentBias;
+    if (field >= 1) return Extended::FromBits(negative, static_cast<std::uint16_t>(field), significand);
+    // A subnormal: the bits shifted out are zero after mpfr_subnormalize.
+    return Extended::FromBits(negative, 0, significand >> (1 - field));
+}
+
 ExactDecimal DigitsOfExact(mpfr_ptr x, std::size_t digitsEnough) {
     mpfr_exp_t e = 0;
     char* s = mpfr_get_str(nullptr, &e, 10, digitsEnough, x, MPFR_RNDN);
@@ -69,7 +87,7 @@ std::string CanonicalDecimal::Text() const {
            (fracDigits.empty() ? "0" : fracDigits) + "e" + std::to_string(exponent);
 }
 
-std::optional<long double> ExtendedOf(const CanonicalDecimal& text) {
+std::optional<Extended> ExtendedOf(const CanonicalDecimal& text) {
     Number x(64);
     {
         ExponentRange range(kExtendedEmin, kExtendedEmax);
@@ -81,15 +99,19 @@ std::optional<long double> ExtendedOf(const CanonicalDecimal& text) {
         mpfr_subnormalize(x.get(), t, MPFR_RNDN);
     }
     if (mpfr_inf_p(x.get())) return std::nullopt;
-    // The value is an extended value by now, so this conversion is exact.
-    return mpfr_get_ld(x.get(), MPFR_RNDN);
+    return FieldsOf(x.get());
 }
 
-std::optional<double> DoubleOf(long double value) {
+std::optional<double> DoubleOf(Extended value) {
+    // The finite value significand × 2^lsb, exactly.
+    Number exact(64);
+    const long lsb = std::max<long>(value.BiasedExponent(), 1) - Extended::kExponentBias - 63;
+    mpfr_set_uj_2exp(exact.get(), value.Significand(), lsb, MPFR_RNDN);
+    if (value.Negative()) mpfr_neg(exact.get(), exact.get(), MPFR_RNDN);
     Number x(53);
     {
         ExponentRange range(kDoubleEmin, kDoubleEmax);
-        int t = mpfr_set_ld(x.get(), value, MPFR_RNDN);
+        int t = mpfr_set(x.get(), exact.get(), MPFR_RNDN);
         t = mpfr_check_range(x.get(), t, MPFR_RNDN);
         mpfr_subnormalize(x.get(), t, MPFR_RNDN);
     }
