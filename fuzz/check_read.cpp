@@ -14,11 +14,10 @@ namespace {
 
 // Bits 0..2 of the first byte: the four bases and four indexes outside them.
 BaseIndex BaseFromByte(std::uint8_t byte) {
-    constexpr std::array<BaseIndex, 8> kBases = {0, 1, 2, 3, -1, 4, INT_MIN, INT_MAX};
+    constexpr std::array<BaseIndex, 8> kBases = {kBinary, kOctal, kDecimal, kHexadecimal,
+                                                 -1, 4, INT_MIN, INT_MAX};
     return kBases[byte & 7U];
 }
-
-int RadixOf(BaseIndex base) { return base == 0 ? 2 : base == 1 ? 8 : 16; }
 
 // The spacing of doubles at a non-negative x.
 long double UnitInLastPlace(long double x) {
@@ -38,10 +37,10 @@ void CheckDecimalReading(std::string_view text, NumberFormat format, const std::
     }
 }
 
-void CheckPositionalReading(std::string_view text, BaseIndex base, NumberFormat format,
+void CheckPositionalReading(std::string_view text, int radix, NumberFormat format,
                             const std::optional<Failure>& failure, double value) {
-    const std::string what = "ReadInBase base " + std::to_string(RadixOf(base));
-    const PositionalExpectation expect = ExpectPositional(text, RadixOf(base), format);
+    const std::string what = "ReadInBase base " + std::to_string(radix);
+    const PositionalExpectation expect = ExpectPositional(text, radix, format);
     if (expect.mustOverflow) return ExpectOutcome(what, text, failure, OverflowError());
     // Near 2^1024 the rounding decides whether the sum overflows.
     if (failure && expect.mayOverflow && *failure == OverflowError()) return;
@@ -81,14 +80,14 @@ void CheckReadInput(const std::uint8_t* data, std::size_t size) {
             hasValue = true;
         }
     });
-    if (base < 0 || base > 3) {
+    if (!IsBase(base)) {
         ExpectOutcome("ReadInBase outside the bases", text, failure, std::nullopt);
         if (hasValue) Fail("ReadInBase gives a value for a base outside 0..3", std::to_string(base));
         return;
     }
     if (!failure && !hasValue) Fail("ReadInBase gives no value for a base", std::to_string(base));
-    if (base == 2) return CheckDecimalReading(text, format, failure, v);
-    CheckPositionalReading(text, base, format, failure, v);
+    if (base == kDecimal) return CheckDecimalReading(text, format, failure, v);
+    CheckPositionalReading(text, *PositionalRadix(base), format, failure, v);
 }
 
 } // namespace basecalc::fuzz

@@ -25,13 +25,11 @@ using keyscript::Step;
 // Each key written out from its contract, the failures included: what an
 // operation changed before its failing step stays, nothing after it runs.
 
-bool IsBase(BaseIndex base) { return base >= 0 && base <= 3; }
-
 bool SourceAdmits(BaseIndex base, char digit) {
     if (digit == '0' || digit == '1') return true;
-    if (digit >= '2' && digit <= '7') return base != 0;
-    if (digit == '8' || digit == '9') return base != 0 && base != 1;
-    return base == 3;  // 'A'..'F'
+    if (digit >= '2' && digit <= '7') return base != kBinary;
+    if (digit == '8' || digit == '9') return base != kBinary && base != kOctal;
+    return base == kHexadecimal;  // 'A'..'F'
 }
 
 // Reads the display for an operand: keeps `operand` for a base outside 0..3.
@@ -43,7 +41,7 @@ std::optional<Failure> ReadOperand(const Calculator& c, double& operand) {
     return failure;
 }
 
-std::optional<Failure> ModelOperator(Calculator& c, std::int32_t code) {
+std::optional<Failure> ModelOperator(Calculator& c, OpCode code) {
     c.state.operatorPressed = 1;
     if (auto failure = ReadOperand(c, c.state.operand1)) return failure;  // opCode, flags, display kept
     c.state.opCode = code;
@@ -58,10 +56,10 @@ std::optional<Failure> Compute(const CalcState& s, double& result) {
     const long double b = s.operand2;
     long double exact = 0;
     switch (s.opCode) {
-    case 1: exact = a + b; break;
-    case 2: exact = a - b; break;
-    case 3: exact = a * b; break;
-    case 4:
+    case opAdd: exact = a + b; break;
+    case opSubtract: exact = a - b; break;
+    case opMultiply: exact = a * b; break;
+    case opDivide:
         if (b == 0) return a == 0 ? InvalidOpError() : ZeroDivideError();
         exact = a / b;
         break;

@@ -14,16 +14,6 @@ namespace basecalc {
 
 namespace {
 
-constexpr BaseIndex kBinary = 0;
-constexpr BaseIndex kOctal = 1;
-constexpr BaseIndex kDecimal = 2;
-constexpr BaseIndex kHexadecimal = 3;
-
-bool IsBase(BaseIndex base) { return base >= kBinary && base <= kHexadecimal; }
-
-// The radix of a positional base index (not decimal).
-int RadixOf(BaseIndex base) { return base == kBinary ? 2 : base == kOctal ? 8 : 16; }
-
 // Values of the hexadecimal letters "A".."F".
 constexpr std::array<std::int32_t, 6> HexLetterValues = {10, 11, 12, 13, 14, 15};
 
@@ -112,7 +102,7 @@ private:
 };
 
 double ReadPositional(std::string_view text, BaseIndex base, NumberFormat format) {
-    PositionalReader reader(RadixOf(base), base, format);
+    PositionalReader reader(*PositionalRadix(base), base, format);
     // Positions count from 1; exponents fit 32 bits for any text we can hold.
     const auto length = static_cast<std::int32_t>(text.size());
     const auto charAt = [text](std::int32_t position) { return text[static_cast<std::size_t>(position - 1)]; };
@@ -180,7 +170,7 @@ std::optional<std::string> WriteInBase(double value, BaseIndex base, NumberForma
     if (!IsBase(base)) return std::nullopt;
     FlagsScope flags;
     if (base == kDecimal) return DecimalText(value, format);
-    return WritePositional(value, RadixOf(base));
+    return WritePositional(value, *PositionalRadix(base));
 }
 
 } // namespace basecalc

@@ -132,7 +132,7 @@ void Tcalc::DigitClick(char digit) {
     OnDisplay([&](std::string& display) { DigitKey(state_, display, SourceBase(), digit); });
 }
 
-void Tcalc::OperatorClick(std::int32_t code) {
+void Tcalc::OperatorClick(OpCode code) {
     OnDisplay([&](std::string& display) { OperatorKey(state_, display, SourceBase(), code, format_); });
 }
 

@@ -24,7 +24,7 @@ namespace {
 constexpr BaseIndex kNoBase = -1;
 
 // resultValue after "=" with operand1, the operation and operand2 pending.
-double Compute(double operand1, std::int32_t code, double operand2) {
+double Compute(double operand1, OpCode code, double operand2) {
     CalcState state{.newEntry = 1};
     state.operand1 = operand1;
     state.operand2 = operand2;
@@ -42,7 +42,7 @@ double Compute(double operand1, std::int32_t code, double operand2) {
 struct DoubleRounding {
     const char* name;
     double operand1;
-    std::int32_t code;
+    OpCode code;
     double operand2;
     double expected;
     double onceRounded;
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, RoundsTwice, testing::ValuesIn(kDoubleRounding)
 
 // The reference: the exact result rounded to the extended format, then to
 // double; no value means overflow.
-std::optional<double> Reference(double operand1, std::int32_t code, double operand2) {
+std::optional<double> Reference(double operand1, OpCode code, double operand2) {
     return test::TwiceRounded(operand1, "?+-*/"[code], operand2);
 }
 
@@ -103,7 +103,7 @@ TEST(ResultKeyArithmetic, MatchesTheExactResultRoundedTwice) {
     RandomOperands random(20240611);
     int compared = 0;
     for (int i = 0; i < 40000; ++i) {
-        const std::int32_t code = opAdd + i % 4;
+        const auto code = static_cast<OpCode>(opAdd + i % 4);
         const bool nearby = i % 3 == 0;
         const double a = random.Next(-1074, 1023);
         const double b = nearby ? std::ldexp(random.Next(-2, 2), std::ilogb(a == 0 ? 1.0 : a))

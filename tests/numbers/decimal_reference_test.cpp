@@ -171,7 +171,7 @@ protected:
         } else {
             ++seen.refused;
         }
-        const auto read = Capture([&] { return ReadInBase(c.text, 2, NumberFormat{c.separator}); });
+        const auto read = Capture([&] { return ReadInBase(c.text, kDecimal, NumberFormat{c.separator}); });
         const auto secondCheck = Matches(
             read, asDouble, readFailure,
             [](const std::optional<double>& a, const std::optional<double>& b) {

@@ -69,11 +69,11 @@ TEST_P(RoundTrip, RandomValues) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, RoundTrip, ::testing::Values(0, 1, 3),
+INSTANTIATE_TEST_SUITE_P(Bases, RoundTrip, ::testing::Values(kBinary, kOctal, kHexadecimal),
                          [](const ::testing::TestParamInfo<BaseIndex>& row) {
-                             return row.param == 0 ? std::string("Binary")
-                                    : row.param == 1 ? std::string("Octal")
-                                                      : std::string("Hexadecimal");
+                             return row.param == kBinary  ? std::string("Binary")
+                                    : row.param == kOctal ? std::string("Octal")
+                                                           : std::string("Hexadecimal");
                          });
 
 } // namespace

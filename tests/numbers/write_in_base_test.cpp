@@ -16,7 +16,6 @@
 namespace basecalc::test {
 namespace {
 
-constexpr BaseIndex kBin = 0, kOct = 1, kDec = 2, kHex = 3;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -36,7 +35,7 @@ std::string ShowText(const std::optional<std::string>& t) {
 void CheckRows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         const std::pair<BaseIndex, const std::optional<std::string>&> bases[] = {
-            {kBin, row.bin}, {kOct, row.oct}, {kHex, row.hex}};
+            {kBinary, row.bin}, {kOctal, row.oct}, {kHexadecimal, row.hex}};
         for (const auto& [base, text] : bases) {
             // The positional bases ignore the decimal separator.
             for (char sep : {',', '.'}) {
@@ -142,7 +141,7 @@ TEST(WriteInBase, DecimalTargetIsTheDecimalText) {
              {kNaN, ',', "NAN"},
          }) {
         SCOPED_TRACE("WriteInBase(" + Hex(row.value) + ", 2) with separator '" + row.separator + "'");
-        const auto got = Capture([&] { return WriteInBase(row.value, kDec, NumberFormat{row.separator}); });
+        const auto got = Capture([&] { return WriteInBase(row.value, kDecimal, NumberFormat{row.separator}); });
         EXPECT_TRUE(Matches(got, std::optional<std::optional<std::string>>(std::string(row.text)),
                             std::optional<Failure>(), std::equal_to<>(), ShowText));
     }
