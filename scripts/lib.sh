@@ -9,7 +9,8 @@ TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev l
                xvfb xauth desktop-file-utils appstream
                locales                        # a locale with a decimal comma for the command line test
                x11-utils imagemagick python3  # the window screenshot: xwininfo, import, closing it
-               qt6-base-private-dev)          # the accessibility test switches accessibility on
+               qt6-base-private-dev           # the accessibility test switches accessibility on
+               libqt6svg6)                    # Qt's SVG image plugin, for the icon test
 
 # ensure_packages PKG...: installs what is missing when run as root, otherwise
 # prints the apt-get line to run and fails.
