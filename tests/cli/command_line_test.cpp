@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"missing_toolkit_value", {"-platform"}, Mode::Misuse, 2, 2, {}, "'-platform' needs a value"},
         ParseCase{"number_without_a_base", {"FF"}, Mode::Misuse, 2, 2, {}, "'FF'"},
         ParseCase{"misuse_stops_before_help", {"--bogus", "--help"}, Mode::Misuse, 2, 2, {}, "'--bogus'"}),
-    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ParseCase>& row) { return std::string(row.param.name); });
 
 // Runs a command line over text on standard input; the three results.
 struct Outcome {
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "basecalc: '\xD0\x96' is not a valid floating point value.\n", 1},
         ConvertCase{"malformed_utf8_is_a_question_mark", {"--from", "16", "\xFF"}, kPoint, "",
                     "basecalc: '?' is not a valid floating point value.\n", 1}),
-    [](const testing::TestParamInfo<ConvertCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ConvertCase>& row) { return std::string(row.param.name); });
 
 TEST(CommandLineInput, EachLineIsANumber) {
     // A CR before the LF is not part of the number; an empty line is an empty

@@ -53,13 +53,18 @@ start() {
     end=$(date +%s%N)
     kill "$calc" 2>/dev/null
     wait "$calc" 2>/dev/null
+    # What the program started, looked at while the X session goes on, as the
+    # user's does after the program ends (an autolaunched bus ends with the X
+    # server, not before).
+    sleep 0.5
+    local left written=""
+    others >"$work/others"  # in this shell: a pipeline's subshell would list itself
+    left=$(grep -v "^$xvfb:" "$work/others" | tr '\n' ' ')
+    [ "$home" != /nonexistent ] && written=$(find "$home" -mindepth 1 | tr '\n' ' ')
     kill "$xvfb"
     wait "$xvfb" 2>/dev/null
-    sleep 0.5  # what the program started may need a moment to notice the server is gone
-    local left written=""
-    left=$(others | tr '\n' ' ')
-    [ "$home" != /nonexistent ] && written=$(find "$home" -mindepth 1 | tr '\n' ' ')
     echo "$label: window after $(((end - begin) / 1000000)) ms; left running: ${left:-none}; written: ${written:-nothing}"
+    echo "$label|$(((end - begin) / 1000000))" >>"$work/times"
     # A reference start may leave a bus behind: it is ended here, by the PIDs found.
     local entry
     for entry in $left; do kill "${entry%%:*}" 2>/dev/null; done
@@ -74,6 +79,11 @@ for round in 1 2 3; do
     rm -rf "$home" && mkdir -p "$home"
     start "reference, autolaunch asked for, HOME writable" "$home" DBUS_SESSION_BUS_ADDRESS=autolaunch:
     start "reference, autolaunch asked for, HOME unwritable" /nonexistent DBUS_SESSION_BUS_ADDRESS=autolaunch:
+done
+# The median of each kind of start.
+cut -d '|' -f 1 "$work/times" | sort -u | while read -r label; do
+    grep -F "$label|" "$work/times" | cut -d '|' -f 2 | sort -n | awk -v label="$label" \
+        '{ t[NR] = $1 } END { printf "median %s: %d ms\n", label, t[int((NR + 1) / 2)] }'
 done
 rm -rf "$work"
 [ "$failures" = 0 ] || exit 1
