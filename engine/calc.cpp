@@ -16,16 +16,16 @@ namespace {
 
 // Bases 2, 8 and 16: the writer empties the display before it starts, so a
 // refused value leaves the display empty.
-bool IsPositionalBase(BaseIndex base) { return base == 0 || base == 1 || base == 3; }
+bool IsPositionalBase(BaseIndex base) { return PositionalRadix(base).has_value(); }
 
 // The characters a digit or letter key may append in the source base.
 // Binary admits 0-1, octal 0-7, decimal 0-9, hexadecimal 0-9 and A-F; an index
 // outside 0..3 selects no base and admits 0-9.
 bool SourceBaseAdmits(BaseIndex sourceBase, char digit) {
     if (digit == '0' || digit == '1') return true;
-    if (digit >= '2' && digit <= '7') return sourceBase != 0;
-    if (digit == '8' || digit == '9') return sourceBase != 0 && sourceBase != 1;
-    if (digit >= 'A' && digit <= 'F') return sourceBase == 3;
+    if (digit >= '2' && digit <= '7') return sourceBase != kBinary;
+    if (digit == '8' || digit == '9') return sourceBase != kBinary && sourceBase != kOctal;
+    if (digit >= 'A' && digit <= 'F') return sourceBase == kHexadecimal;
     return false;
 }
 
@@ -41,7 +41,7 @@ double StoreAsDouble(long double value) {
 // x87 extended format); the store rounds it once more, to double. Operands
 // are always finite, so the extended result is finite too: the largest
 // quotient, max double over the smallest subnormal, is about 3.6e631.
-long double Apply(std::int32_t opCode, double operand1, double operand2) {
+long double Apply(OpCode opCode, double operand1, double operand2) {
     const long double a = operand1;
     const long double b = operand2;
     switch (opCode) {
@@ -58,12 +58,12 @@ long double Apply(std::int32_t opCode, double operand1, double operand2) {
     }
 }
 
-bool IsPendingOperation(std::int32_t opCode) { return opCode >= opAdd && opCode <= opDivide; }
+bool IsPendingOperation(OpCode opCode) { return opCode >= opAdd && opCode <= opDivide; }
 
 } // namespace
 
-void OperatorKey(CalcState& state, const std::string& display, BaseIndex sourceBase,
-                 std::int32_t code, NumberFormat format) {
+void OperatorKey(CalcState& state, const std::string& display, BaseIndex sourceBase, OpCode code,
+                 NumberFormat format) {
     const FlagsScope flags;
     // Set before the reading: a failed reading still counts as a pressed
     // operator, which ends the base conversion mode of the result key.

@@ -16,11 +16,11 @@ namespace {
 void CheckTextReadsBack(double value, NumberFormat format) {
     std::string text;
     if (auto failure = Run("DecimalText", [&] { text = DecimalText(value, format); })) {
-        Fail("DecimalText fails", Hex(value) + ": " + OutcomeText(failure));
+        Fail("DecimalText fails", Hex(value) + ": " + Describe(failure));
     }
     long double back = 0;
     if (auto failure = Run("DecimalToExtended", [&] { back = DecimalToExtended(text, format); })) {
-        Fail("decimal text does not read back", Quote(text) + ": " + OutcomeText(failure));
+        Fail("decimal text does not read back", Quote(text) + ": " + Describe(failure));
     }
     std::string again;
     static_cast<void>(Run("DecimalText", [&] { again = DecimalText(static_cast<double>(back), format); }));
@@ -42,7 +42,7 @@ void CheckDecimalInput(const std::uint8_t* data, std::size_t size) {
         return;
     }
     ExpectOutcome("DecimalToExtended", text, failure, std::nullopt);
-    if (!SameBits(value, *expected)) {
+    if (!SameValue(value, *expected)) {
         Fail("DecimalToExtended value", Quote(text) + ": expected " + Hex(*expected) + ", got " + Hex(value));
     }
     const auto rounded = static_cast<double>(value);

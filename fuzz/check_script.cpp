@@ -27,13 +27,11 @@ using keyscript::SplitTokens;
 // Each key written out from its contract, the failures included: what an
 // operation changed before its failing step stays, nothing after it runs.
 
-bool IsBase(BaseIndex base) { return base >= 0 && base <= 3; }
-
 bool SourceAdmits(BaseIndex base, char digit) {
     if (digit == '0' || digit == '1') return true;
-    if (digit >= '2' && digit <= '7') return base != 0;
-    if (digit == '8' || digit == '9') return base != 0 && base != 1;
-    return base == 3;  // 'A'..'F'
+    if (digit >= '2' && digit <= '7') return base != kBinary;
+    if (digit == '8' || digit == '9') return base != kBinary && base != kOctal;
+    return base == kHexadecimal;  // 'A'..'F'
 }
 
 // Reads the display for an operand: keeps `operand` for a base outside 0..3.
@@ -45,7 +43,7 @@ std::optional<Failure> ReadOperand(const Calculator& c, double& operand) {
     return failure;
 }
 
-std::optional<Failure> ModelOperator(Calculator& c, std::int32_t code) {
+std::optional<Failure> ModelOperator(Calculator& c, OpCode code) {
     c.state.operatorPressed = 1;
     if (auto failure = ReadOperand(c, c.state.operand1)) return failure;  // opCode, flags, display kept
     c.state.opCode = code;
@@ -60,17 +58,17 @@ std::optional<Failure> Compute(const CalcState& s, double& result) {
     const long double b = s.operand2;
     long double exact = 0;
     switch (s.opCode) {
-    case 1: exact = a + b; break;
-    case 2: exact = a - b; break;
-    case 3: exact = a * b; break;
-    case 4:
-        if (b == 0) return a == 0 ? InvalidOp() : ZeroDivide();
+    case opAdd: exact = a + b; break;
+    case opSubtract: exact = a - b; break;
+    case opMultiply: exact = a * b; break;
+    case opDivide:
+        if (b == 0) return a == 0 ? InvalidOpError() : ZeroDivideError();
         exact = a / b;
         break;
     default: return std::nullopt;  // nothing pending: resultValue kept
     }
     const auto rounded = static_cast<double>(exact);
-    if (std::isinf(rounded)) return Overflow();
+    if (std::isinf(rounded)) return OverflowError();
     result = rounded;
     return std::nullopt;
 }
@@ -97,7 +95,7 @@ std::optional<Failure> ModelSign(Calculator& c) {
         return failure;
     }
     const auto rounded = static_cast<double>(value);
-    if (std::isinf(rounded)) return Overflow();
+    if (std::isinf(rounded)) return OverflowError();
     std::string text;
     static_cast<void>(Run("DecimalText", [&] { text = DecimalText(-rounded, c.format); }));
     c.display = text;
@@ -148,8 +146,8 @@ std::string StateText(const Calculator& c) {
 }
 
 bool SameState(const CalcState& a, const CalcState& b) {
-    return SameBits(a.operand1, b.operand1) && SameBits(a.operand2, b.operand2) &&
-           SameBits(a.resultValue, b.resultValue) && a.opCode == b.opCode && a.newEntry == b.newEntry &&
+    return SameValue(a.operand1, b.operand1) && SameValue(a.operand2, b.operand2) &&
+           SameValue(a.resultValue, b.resultValue) && a.opCode == b.opCode && a.newEntry == b.newEntry &&
            a.commaEntered == b.commaEntered && a.commaReset == b.commaReset &&
            a.operatorPressed == b.operatorPressed;
 }
@@ -189,7 +187,7 @@ void PressAndCompare(Calculator& calc, const Key& key) {
                              Quote(std::string_view(&before.format.decimalSeparator, 1)) + ")";
     if (failure != expectedFailure || !SameState(calc.state, expected.state) || calc.display != expected.display) {
         Fail(name, "before:   " + StateText(before) + "\n  expected: " + StateText(expected) + " " +
-                       OutcomeText(expectedFailure) + "\n  got:      " + StateText(calc) + " " + OutcomeText(failure));
+                       Describe(expectedFailure) + "\n  got:      " + StateText(calc) + " " + Describe(failure));
     }
     CheckInvariants(calc, name);
 }
@@ -242,7 +240,7 @@ void PlayLine(Calculator& calc, std::string_view line) {
         const CalcState before = calc.state;
         const auto failure = Run("SourceBaseChanged", [&] { SourceBaseChanged(calc.display); });
         if (failure || !calc.display.empty() || !SameState(before, calc.state)) {
-            Fail("SourceBaseChanged", StateText(calc) + " " + OutcomeText(failure));
+            Fail("SourceBaseChanged", StateText(calc) + " " + Describe(failure));
         }
     } else if (word == "set") {
         calc.display = std::string(text);

@@ -2,6 +2,7 @@
 // Conversions between decimal text and values.
 
 #include "numbers/format.h"
+#include "numbers/fp_strict.h"
 
 #include <limits>
 #include <string>

@@ -14,16 +14,6 @@ namespace basecalc {
 
 namespace {
 
-constexpr BaseIndex kBinary = 0;
-constexpr BaseIndex kOctal = 1;
-constexpr BaseIndex kDecimal = 2;
-constexpr BaseIndex kHexadecimal = 3;
-
-bool IsBase(BaseIndex base) { return base >= kBinary && base <= kHexadecimal; }
-
-// The radix of a positional base index (not decimal).
-int RadixOf(BaseIndex base) { return base == kBinary ? 2 : base == kOctal ? 8 : 16; }
-
 // Values of the hexadecimal letters "A".."F".
 constexpr std::array<std::int32_t, 6> HexLetterValues = {10, 11, 12, 13, 14, 15};
 
@@ -112,17 +102,18 @@ private:
 };
 
 double ReadPositional(std::string_view text, BaseIndex base, NumberFormat format) {
-    PositionalReader reader(RadixOf(base), base, format);
+    PositionalReader reader(*PositionalRadix(base), base, format);
     // Positions count from 1; exponents fit 32 bits for any text we can hold.
     const auto length = static_cast<std::int32_t>(text.size());
+    const auto charAt = [text](std::int32_t position) { return text[static_cast<std::size_t>(position - 1)]; };
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos) {
-        for (std::int32_t i = 1; i <= length; ++i) reader.Add(text[i - 1], length - i);
+        for (std::int32_t i = 1; i <= length; ++i) reader.Add(charAt(i), length - i);
         return reader.Result();
     }
     const auto commaPos = static_cast<std::int32_t>(comma) + 1;
-    for (std::int32_t i = 1; i < commaPos; ++i) reader.Add(text[i - 1], commaPos - 1 - i);
-    for (std::int32_t i = commaPos + 1; i <= length; ++i) reader.Add(text[i - 1], commaPos - i);
+    for (std::int32_t i = 1; i < commaPos; ++i) reader.Add(charAt(i), commaPos - 1 - i);
+    for (std::int32_t i = commaPos + 1; i <= length; ++i) reader.Add(charAt(i), commaPos - i);
     return reader.Result();
 }
 
@@ -179,7 +170,7 @@ std::optional<std::string> WriteInBase(double value, BaseIndex base, NumberForma
     if (!IsBase(base)) return std::nullopt;
     FlagsScope flags;
     if (base == kDecimal) return DecimalText(value, format);
-    return WritePositional(value, RadixOf(base));
+    return WritePositional(value, *PositionalRadix(base));
 }
 
 } // namespace basecalc

@@ -18,8 +18,8 @@ namespace basecalc::keyscript {
 struct Calculator {
     CalcState state{.newEntry = 1};
     std::string display;
-    BaseIndex sourceBase = 2;
-    BaseIndex targetBase = 2;
+    BaseIndex sourceBase = kDecimal;
+    BaseIndex targetBase = kDecimal;
     NumberFormat format{'.'};
 };
 
@@ -27,7 +27,7 @@ struct Calculator {
 struct Key {
     enum Kind { Digit, Comma, Sign, Clear, Delete, Operator, Result } kind;
     char digit = 0;         // Digit: '0'..'9', 'A'..'F'
-    std::int32_t code = 0;  // Operator: 1..4
+    OpCode code = opNone;   // Operator: opAdd..opDivide
 };
 
 // The text without its leading spaces (code 32 only).

@@ -5,10 +5,10 @@
 // ReadInBase must round that extended value to a double (a second rounding,
 // which texts just beside a point halfway between two doubles expose).
 
-#include "mpfr_reference.h"
 #include "numbers/decimal.h"
 #include "numbers/positional.h"
-#include "outcome.h"
+#include "tests/support/matches.h"
+#include "tests/support/mpfr_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +171,7 @@ protected:
         } else {
             ++seen.refused;
         }
-        const auto read = Capture([&] { return ReadInBase(c.text, 2, NumberFormat{c.separator}); });
+        const auto read = Capture([&] { return ReadInBase(c.text, kDecimal, NumberFormat{c.separator}); });
         const auto secondCheck = Matches(
             read, asDouble, readFailure,
             [](const std::optional<double>& a, const std::optional<double>& b) {
@@ -180,9 +180,9 @@ protected:
             [](const std::optional<double>& v) { return v ? Hex(*v) : std::string("no value"); });
 
         if (firstCheck && secondCheck) return true;
-        const std::string where = "seed " + std::to_string(kSeed) + ", text " + Shown(c.text, 120) +
+        const std::string where = "seed " + std::to_string(kSeed) + ", text " + Quote(c.text, 120) +
                                   " separator '" + c.separator + "' (MPFR read " +
-                                  Shown(c.value.Text(), 120) + ")";
+                                  Quote(c.value.Text(), 120) + ")";
         if (!firstCheck) ADD_FAILURE() << "DecimalToExtended: " << firstCheck.message() << "\n  " << where;
         if (!secondCheck) ADD_FAILURE() << "ReadInBase decimal: " << secondCheck.message() << "\n  " << where;
         if (++reported < kMaxReported) return true;

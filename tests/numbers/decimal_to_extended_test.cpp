@@ -2,7 +2,7 @@
 // refusal names the text.
 
 #include "numbers/decimal.h"
-#include "outcome.h"
+#include "tests/support/matches.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ Row Invalid(const char* name, std::string text, const char* seps) {
 void CheckRows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         for (const char* sep = row.separators; *sep != '\0'; ++sep) {
-            SCOPED_TRACE(std::string(row.name) + ": DecimalToExtended(" + Shown(row.text) +
+            SCOPED_TRACE(std::string(row.name) + ": DecimalToExtended(" + Quote(row.text) +
                          ") with separator '" + *sep + "'");
             const auto got = Capture([&] { return DecimalToExtended(row.text, NumberFormat{*sep}); });
             const std::optional<Failure> refusal =

@@ -1,7 +1,8 @@
 #pragma once
 // Exact answers from MPFR, independent of the code under test: the correctly
 // rounded extended and double values of a decimal text, the exact decimal
-// digits of a double, and the decimal text form built from those digits.
+// digits of a double, the decimal text form built from those digits, and the
+// result key's arithmetic.
 
 #include <cstdint>
 #include <optional>
@@ -45,5 +46,11 @@ std::string ReferenceDecimalText(double value, char separator);
 // 10^E), m > 0; empty when it has more than maxDigits significant digits.
 std::optional<ExactDecimal> ExactDigitsOf(std::uint64_t mHigh, std::uint64_t mLow, long e,
                                           std::size_t maxDigits);
+
+// The exact a op b (op one of '+', '-', '*', '/'; b not 0 for '/') rounded
+// to the extended format, then to double, both ties to even; empty when the
+// double overflows. TwiceRounded(1.0, '+', 0x1.002p-53) gives 1.0, where
+// rounding once would give 0x1.0000000000001p+0.
+std::optional<double> TwiceRounded(double a, char op, double b);
 
 } // namespace basecalc::test

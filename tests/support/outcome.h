@@ -3,10 +3,12 @@
 // raised, and the floating-point status flags left behind when it ended.
 // Every public operation must leave the flags clear, on success and on
 // failure alike, so that nothing surfaces in a later operation.
+//
+// Shared by the tests and the fuzz checks, with the four errors in their
+// exact form and values and texts as a failure message shows them.
 
 #include "numbers/errors.h"
-
-#include <gtest/gtest.h>
+#include "tools/printable.h"
 
 #include <cfenv>
 #include <cmath>
@@ -23,6 +25,9 @@ struct Failure {
     std::string message;
     friend bool operator==(const Failure&, const Failure&) = default;
 };
+
+// The class name and the whole message of a caught error, NUL bytes kept.
+inline Failure FailureOf(const CalcError& error) { return {error.ClassName(), error.Message()}; }
 
 template <class T>
 struct Outcome {
@@ -43,11 +48,13 @@ auto Capture(Call&& call) -> Outcome<decltype(call())> {
         out.value = std::move(result);
     } catch (const CalcError& e) {
         out.flagsLeft = std::fetestexcept(FE_ALL_EXCEPT);
-        out.failure = Failure{e.ClassName(), e.Message()};
+        out.failure = FailureOf(e);
     }
     return out;
 }
 
+// The flags set in fetestexcept(FE_ALL_EXCEPT): "FE_INVALID|FE_INEXACT", or
+// "none".
 inline std::string FlagNames(int flags) {
     std::string names;
     auto add = [&](int bit, const char* name) {
@@ -61,6 +68,7 @@ inline std::string FlagNames(int flags) {
     return names.empty() ? "none" : names;
 }
 
+// C's %a form: Hex(10.5) is "0x1.5p+3", Hex(-0.0) is "-0x0p+0".
 inline std::string Hex(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%a", v);
@@ -81,25 +89,10 @@ bool SameValue(F a, F b) {
     return a == b && std::signbit(a) == std::signbit(b);
 }
 
-// Printable form of a text that may hold control bytes, bytes above 127 or a
-// NUL, and may be very long.
-inline std::string Shown(std::string_view text, std::size_t limit = 200) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == limit) {
-            out += "\"... (" + std::to_string(text.size()) + " characters)";
-            return out;
-        }
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 32 || c > 126 || c == '"' || c == '\\') {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
+// The text in double quotes for a message, its bytes escaped as Printable()
+// does and cut after `limit` characters: Quote("1\r") is "1\r" with the quotes.
+inline std::string Quote(std::string_view text, std::size_t limit = 200) {
+    return Printable(text.substr(0, limit), text.size(), '"');
 }
 
 // `piece` repeated `count` times: long texts for the range and length cases.
@@ -109,42 +102,17 @@ inline std::string Rep(std::string_view piece, int count) {
     return s;
 }
 
-inline std::string ConvertMessage(std::string_view rejected) {
-    return "'" + std::string(rejected) + "' is not a valid floating point value";
-}
-
+// ConvertError("1x") is EConvertError "'1x' is not a valid floating point value".
 inline Failure ConvertError(std::string_view rejected) {
-    return {"EConvertError", ConvertMessage(rejected)};
+    return {"EConvertError", "'" + std::string(rejected) + "' is not a valid floating point value"};
 }
 inline Failure OverflowError() { return {"EOverflow", "Floating point overflow"}; }
+inline Failure ZeroDivideError() { return {"EZeroDivide", "Floating point division by zero"}; }
 inline Failure InvalidOpError() { return {"EInvalidOp", "Invalid floating point operation"}; }
 
+// `EOverflow "Floating point overflow"`, or "no error" for none.
 inline std::string Describe(const std::optional<Failure>& f) {
-    return f ? f->className + " \"" + f->message + "\"" : std::string("no error");
-}
-
-// The checks every test makes: the call either returned `expected` (compared
-// with `same`) or raised exactly `expectedFailure`, and left no flag set.
-template <class T, class Same, class Show>
-::testing::AssertionResult Matches(const Outcome<T>& got, const std::optional<T>& expected,
-                                   const std::optional<Failure>& expectedFailure, Same same,
-                                   Show show) {
-    if (got.flagsLeft != 0)
-        return ::testing::AssertionFailure()
-               << "status flags left set: " << FlagNames(got.flagsLeft);
-    if (expectedFailure) {
-        if (got.failure == expectedFailure) return ::testing::AssertionSuccess();
-        auto r = ::testing::AssertionFailure() << "expected " << Describe(expectedFailure) << ", got ";
-        if (got.failure) return r << Describe(got.failure);
-        return r << "a result " << show(*got.value);
-    }
-    if (got.failure)
-        return ::testing::AssertionFailure()
-               << "expected " << show(*expected) << ", got " << Describe(got.failure);
-    if (!same(*got.value, *expected))
-        return ::testing::AssertionFailure()
-               << "expected " << show(*expected) << ", got " << show(*got.value);
-    return ::testing::AssertionSuccess();
+    return f ? f->className + " " + Quote(f->message) : std::string("no error");
 }
 
 } // namespace basecalc::test

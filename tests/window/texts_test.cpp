@@ -1,5 +1,7 @@
-// The window's pure parts: the title rule, the code page, the error box's
-// text and look, and the character a key press types.
+// The texts the window derives from what it is given: its title from the
+// program's path, display bytes in the code page and back, the error box's
+// text and look, the character a key press types, and the decimal separator
+// from the locale.
 
 #include "window/app_title.h"
 #include "window/codepage.h"
@@ -12,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX, declared only here
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -22,12 +26,13 @@ namespace {
 
 std::string Bytes(const char* text) { return text; }
 
-// Sets an environment variable for one scope.
+// Sets an environment variable for one scope; a null value unsets it.
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value, 1);
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
     }
     ~ScopedEnv() {
         if (old_) ::setenv(name_, old_->c_str(), 1);
@@ -41,9 +46,17 @@ private:
     std::optional<std::string> old_;
 };
 
+// Whether the C library has the locale, asked without the code under test.
+bool LocaleInstalled(const char* name) {
+    const locale_t locale = newlocale(LC_NUMERIC_MASK, name, locale_t{});
+    if (locale == locale_t{}) return false;
+    freelocale(locale);
+    return true;
+}
+
 } // namespace
 
-class PartsTest : public QObject {
+class TextsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -181,17 +194,42 @@ private slots:
         QCOMPARE(character.has_value() ? int(*character) : -1, typed);
     }
 
-    void localeSeparatorFallsBackToDot() {
-        {
-            const ScopedEnv all("LC_ALL", "C");
-            QCOMPARE(ReadLocaleSeparator(), '.');
+    // The locale is taken from the environment as the C library orders it:
+    // LC_ALL over LC_NUMERIC over LANG. "-" leaves a variable unset.
+    void localeSeparator_data() {
+        QTest::addColumn<QByteArray>("all");
+        QTest::addColumn<QByteArray>("numeric");
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<char>("separator");
+        QTest::newRow("german") << QByteArray("de_DE.UTF-8") << QByteArray("-") << QByteArray("-") << ',';
+        QTest::newRow("german numbers in an english session")
+            << QByteArray("-") << QByteArray("de_DE.UTF-8") << QByteArray("en_US.UTF-8") << ',';
+        QTest::newRow("german session, LC_ALL=C over it")
+            << QByteArray("C") << QByteArray("de_DE.UTF-8") << QByteArray("de_DE.UTF-8") << '.';
+        QTest::newRow("english") << QByteArray("-") << QByteArray("-") << QByteArray("en_US.UTF-8") << '.';
+        QTest::newRow("two-byte separator falls back") << QByteArray("ps_AF.UTF-8") << QByteArray("-")
+                                                       << QByteArray("-") << '.';
+        QTest::newRow("C") << QByteArray("C") << QByteArray("-") << QByteArray("-") << '.';
+        QTest::newRow("unknown locale falls back")
+            << QByteArray("xx_XX.no-such-locale") << QByteArray("-") << QByteArray("-") << '.';
+    }
+    void localeSeparator() {
+        QFETCH(QByteArray, all);
+        QFETCH(QByteArray, numeric);
+        QFETCH(QByteArray, lang);
+        QFETCH(char, separator);
+        const QByteArrayList installable = {"de_DE.UTF-8", "en_US.UTF-8", "ps_AF.UTF-8"};
+        for (const QByteArray& name : {all, numeric, lang}) {
+            if (installable.contains(name) && !LocaleInstalled(name.constData()))
+                QSKIP(qPrintable("locale " + name + " is not installed (Debian: locales-all)"));
         }
-        {
-            const ScopedEnv all("LC_ALL", "xx_XX.no-such-locale");
-            QCOMPARE(ReadLocaleSeparator(), '.');
-        }
+        const auto value = [](const QByteArray& v) { return v == "-" ? nullptr : v.constData(); };
+        const ScopedEnv setAll("LC_ALL", value(all));
+        const ScopedEnv setNumeric("LC_NUMERIC", value(numeric));
+        const ScopedEnv setLang("LANG", value(lang));
+        QCOMPARE(ReadLocaleSeparator(), separator);
     }
 };
 
-QTEST_MAIN(PartsTest)
-#include "parts_test.moc"
+QTEST_MAIN(TextsTest)
+#include "texts_test.moc"

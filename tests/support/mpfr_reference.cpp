@@ -1,4 +1,4 @@
-#include "mpfr_reference.h"
+#include "tests/support/mpfr_reference.h"
 
 #include <stdint.h>  // before mpfr.h, which then declares its intmax_t functions
 
@@ -180,6 +180,25 @@ std::string ReferenceDecimalText(double value, char separator) {
         out += std::string(static_cast<std::size_t>(-e), '0') + d;
     }
     return out;
+}
+
+std::optional<double> TwiceRounded(double a, char op, double b) {
+    // 64 bits and MPFR's wide exponent range round like the extended format
+    // here: the results of two doubles lie far inside its normal range.
+    Number x(64), y(64), r(64);
+    mpfr_set_d(x.get(), a, MPFR_RNDN);
+    mpfr_set_d(y.get(), b, MPFR_RNDN);
+    switch (op) {
+    case '+': mpfr_add(r.get(), x.get(), y.get(), MPFR_RNDN); break;
+    case '-': mpfr_sub(r.get(), x.get(), y.get(), MPFR_RNDN); break;
+    case '*': mpfr_mul(r.get(), x.get(), y.get(), MPFR_RNDN); break;
+    case '/': mpfr_div(r.get(), x.get(), y.get(), MPFR_RNDN); break;
+    default: throw std::logic_error(std::string("no operation '") + op + "'");
+    }
+    // mpfr_get_d rounds to nearest even, into the subnormals too.
+    const double result = mpfr_get_d(r.get(), MPFR_RNDN);
+    if (std::isinf(result)) return std::nullopt;
+    return result;
 }
 
 } // namespace basecalc::test
