@@ -81,14 +81,17 @@ constexpr std::array<Extended, 16> kDigitValues = [] {
     return values;
 }();
 
-// The spacing of doubles at a non-negative finite x: 2^(e - 52) for x in
-// [2^e, 2^(e + 1)), and the smallest subnormal 2^-1074 for zero and the
-// subnormals, read from the double's exponent field.
-Extended UnitInLastPlace(double x) {
+// The exponent u of the spacing 2^u of doubles at a non-negative finite x:
+// e - 52 for x in [2^e, 2^(e + 1)), and -1074 for zero and the subnormals.
+int UnitInLastPlaceExponent(double x) {
     const auto field = static_cast<int>(std::bit_cast<std::uint64_t>(x) >> 52);  // x >= +0: no sign bit
-    // 2^(field - 1075), with field 0 counted as 1.
-    return Extended::FromBits(false, static_cast<std::uint16_t>(std::max(field, 1) - 1075 + Extended::kExponentBias),
-                              std::uint64_t{1} << 63);
+    return std::max(field, 1) - 1075;
+}
+
+// The exponent of the last bit of a finite non-negative extended value.
+std::int64_t LsbExponent(Extended x) {
+    return x.BiasedExponent() == 0 ? Extended::kMinLsbExponent
+                                   : x.BiasedExponent() + Extended::kMinLsbExponent - 1;
 }
 
 // The positional sum: accum starts at +0 and takes digit × weight for each
@@ -106,13 +109,15 @@ public:
         // The weight b^k as e^(k ln b), not by exact scaling, whatever the digit.
         const Extended w = weights_.At(k);
         if (w.IsInf()) throw EOverflow();
+        // A zero digit adds +0, which leaves accum as it is; a digit 1 gives
+        // the product w itself, exactly.
         if (d != 0) {
-            const double rounded = (Extended::FromDouble(accum_) + kDigitValues[static_cast<std::size_t>(d)] * w).ToDouble();
+            const Extended product = d == 1 ? w : kDigitValues[static_cast<std::size_t>(d)] * w;
+            const double rounded = (Extended::FromDouble(accum_) + product).ToDouble();
             if (std::isinf(rounded)) throw EOverflow();  // accum keeps its value
             accum_ = rounded;
         }
-        // (A zero digit adds +0, which leaves accum as it is.)
-        return !(stopFactor_ * w < UnitInLastPlace(accum_));
+        return SumCanStillChange(w);
     }
 
     // Checks that the rest of the text has digit values, once Add has said
@@ -124,17 +129,24 @@ public:
 private:
     // Weights shrink from left to right, by the base from one position to the
     // next, and accum never decreases. Once the largest digit times the weight
-    // is below 1/kMargin of accum's unit in the last place, every later
+    // is below 1/2^kMarginBits of accum's unit in the last place, every later
     // product is below half of that (a quarter in base 8, an eighth in base
-    // 16, and no digit above 9 can occur in bases 2 and 8), so neither the
+    // 16, and no digit above 9 occurs in bases 2 and 8), so neither the
     // rounding to extended nor the one to double can move accum. The rule
     // holds with a margin down to 8/15; 16 leaves room to spare.
-    static constexpr double kLargestDigit = 15;
-    static constexpr double kMargin = 16;
+    static constexpr std::uint64_t kLargestDigit = 15;
+    static constexpr int kMarginBits = 4;
+
+    // Whether kLargestDigit × w × 2^kMarginBits reaches accum's unit in the
+    // last place 2^u, on the exact product: with w = m × 2^e, whether
+    // 15 m × 2^(e + kMarginBits) >= 2^u.
+    [[nodiscard]] bool SumCanStillChange(Extended w) const {
+        const int width = detail::Uint128::Multiply(w.Significand(), kLargestDigit).BitWidth();
+        return width + LsbExponent(w) + kMarginBits > UnitInLastPlaceExponent(accum_);
+    }
 
     detail::WeightCache& weights_;
     DigitValues digits_;
-    const Extended stopFactor_ = Extended::FromDouble(kLargestDigit * kMargin);
     double accum_ = +0.0;
 };
 

@@ -38,7 +38,7 @@ private:
     explicit WeightCache(int radix);
 
     Extended lnRadix_;
-    std::int32_t span_;           // exponents -span_..span_ are remembered
+    std::int64_t span_;            // exponents -span_..span_ are remembered
     std::vector<Extended> known_;  // weight of k at k + span_; a NaN until computed
 };
 
