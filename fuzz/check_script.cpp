@@ -6,12 +6,12 @@
 #include "numbers/positional.h"
 #include "tests/support/x87.h"
 #include "tools/key_script.h"
+#include "tools/script_reader.h"
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace basecalc::fuzz {
 
@@ -19,10 +19,8 @@ namespace {
 
 using keyscript::Calculator;
 using keyscript::Key;
-using keyscript::KeyFromCaption;
-using keyscript::ParseBaseIndex;
-using keyscript::SkipSpaces;
-using keyscript::SplitTokens;
+using keyscript::ScriptReader;
+using keyscript::Step;
 
 // ---- The reference model ------------------------------------------------
 // Each key written out from its contract, the failures included: what an
@@ -156,13 +154,7 @@ std::optional<Failure> PressEngine(Calculator& c, const Key& key) {
     return Run("key", [&] { keyscript::Press(c, key); });
 }
 
-std::string StateText(const Calculator& c) {
-    const CalcState& s = c.state;
-    return "operand1=" + Hex(s.operand1) + " operand2=" + Hex(s.operand2) + " resultValue=" + Hex(s.resultValue) +
-           " opCode=" + std::to_string(s.opCode) + " newEntry=" + std::to_string(s.newEntry) +
-           " commaEntered=" + std::to_string(s.commaEntered) + " commaReset=" + std::to_string(s.commaReset) +
-           " operatorPressed=" + std::to_string(s.operatorPressed) + " display=" + Quote(c.display);
-}
+std::string StateText(const Calculator& c) { return keyscript::StateLine(c.state) + " display=" + Quote(c.display); }
 
 bool SameState(const CalcState& a, const CalcState& b) {
     return SameValue(a.operand1, b.operand1) && SameValue(a.operand2, b.operand2) &&
@@ -183,27 +175,14 @@ void CheckInvariants(const Calculator& c, std::string_view after) {
     if (!ok) Fail("state invariant after " + std::string(after), StateText(c));
 }
 
-std::string KeyName(const Key& key) {
-    switch (key.kind) {
-    case Key::Digit: return std::string(1, key.digit);
-    case Key::Comma: return ",";
-    case Key::Sign: return "+/-";
-    case Key::Clear: return "CA";
-    case Key::Delete: return "DEL";
-    case Key::Operator: return std::string(1, "?+-*/"[key.code]);
-    case Key::Result: return "=";
-    }
-    return "?";
-}
-
 void PressAndCompare(Calculator& calc, const Key& key) {
     Calculator expected = calc;
     const auto expectedFailure = Model(expected, key);
     const Calculator before = calc;
     const auto failure = PressEngine(calc, key);
-    const std::string name = "key " + KeyName(key) + " (source " + std::to_string(before.sourceBase) + ", target " +
-                             std::to_string(before.targetBase) + ", separator " +
-                             Quote(std::string_view(&before.format.decimalSeparator, 1)) + ")";
+    const std::string name = "key " + std::string(keyscript::Caption(key)) + " (source " +
+                             std::to_string(before.sourceBase) + ", target " + std::to_string(before.targetBase) +
+                             ", separator " + Quote(std::string_view(&before.format.decimalSeparator, 1)) + ")";
     if (failure != expectedFailure || !SameState(calc.state, expected.state) || calc.display != expected.display) {
         Fail(name, "before:   " + StateText(before) + "\n  expected: " + StateText(expected) + " " +
                        Describe(expectedFailure) + "\n  got:      " + StateText(calc) + " " + Describe(failure));
@@ -213,8 +192,9 @@ void PressAndCompare(Calculator& calc, const Key& key) {
 
 // ---- The script ---------------------------------------------------------
 
-// The display's key filter, and a typed backspace that deletes.
-void Type(Calculator& calc, std::string_view text) {
+// The display's key filter, written out from its contract, and a typed
+// backspace that deletes.
+void ModelType(Calculator& calc, std::string_view text) {
     constexpr char backspace = 8;
     for (const char c : text) {
         const bool admitted = c == backspace || c == '-' || c == '.' || (c >= '0' && c <= '9') ||
@@ -231,57 +211,37 @@ void Type(Calculator& calc, std::string_view text) {
     }
 }
 
-// One script line; a malformed one is skipped whole.
-void PlayLine(Calculator& calc, std::string_view line) {
-    line = SkipSpaces(line);
-    if (line.empty() || line.front() == '#') return;
-    const auto wordEnd = std::min(line.find(' '), line.size());
-    const std::string_view word = line.substr(0, wordEnd);
-    const std::string_view rest = line.substr(wordEnd);
-    const std::string_view text = rest.empty() ? rest : rest.substr(1);
-
-    if (word == "keys") {
-        std::vector<Key> keys;
-        for (const auto token : SplitTokens(rest)) {
-            const auto key = KeyFromCaption(token);
-            if (!key) return;
-            keys.push_back(*key);
-        }
-        for (const Key& key : keys) PressAndCompare(calc, key);
-    } else if (word == "src" || word == "dst") {
-        const auto index = ParseBaseIndex(rest);
-        if (!index) return;
-        if (word == "dst") {
-            calc.targetBase = *index;
-            return;
-        }
-        calc.sourceBase = *index;
-        const CalcState before = calc.state;
-        const auto failure = Run("SourceBaseChanged", [&] { SourceBaseChanged(calc.display); });
-        if (failure || !calc.display.empty() || !SameState(before, calc.state)) {
-            Fail("SourceBaseChanged", StateText(calc) + " " + Describe(failure));
-        }
-    } else if (word == "set") {
-        calc.display = std::string(text);
-    } else if (word == "type") {
-        Type(calc, text);
-    } else if (word == "sep") {
-        if (rest.size() == 2 && rest.front() == ' ') calc.format.decimalSeparator = rest[1];
-    } else if (word == "state") {
-        CheckInvariants(calc, "state");
+void ChangeSourceBase(Calculator& calc, BaseIndex index) {
+    calc.sourceBase = index;
+    const CalcState before = calc.state;
+    const auto failure = Run("SourceBaseChanged", [&] { SourceBaseChanged(calc.display); });
+    if (failure || !calc.display.empty() || !SameState(before, calc.state)) {
+        Fail("SourceBaseChanged", StateText(calc) + " " + Describe(failure));
     }
 }
 
 } // namespace
 
+// The script as the player reads it; where a line turns out malformed, its
+// steps before that stand and the rest of it is skipped.
 void CheckScriptInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view script(reinterpret_cast<const char*>(data), size);
+    ScriptReader reader(std::string_view(reinterpret_cast<const char*>(data), size));
     Calculator calc;
-    std::size_t start = 0;
-    while (start < script.size()) {
-        const auto end = std::min(script.find('\n', start), script.size());
-        PlayLine(calc, script.substr(start, end - start));
-        start = end + 1;
+    for (Step step = reader.Next(); step.kind != Step::End; step = reader.Next()) {
+        switch (step.kind) {
+        case Step::PressKey: PressAndCompare(calc, step.key); break;
+        case Step::SourceBase: ChangeSourceBase(calc, step.index); break;
+        case Step::TargetBase: calc.targetBase = step.index; break;
+        case Step::SetText:
+            if (step.first) calc.display.clear();
+            calc.display += step.text;
+            break;
+        case Step::TypeText: ModelType(calc, step.text); break;
+        case Step::Separator: calc.format.decimalSeparator = step.separator; break;
+        case Step::ShowState: CheckInvariants(calc, "state"); break;
+        case Step::Malformed:
+        case Step::End: break;
+        }
     }
 }
 

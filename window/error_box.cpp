@@ -6,13 +6,6 @@
 
 namespace basecalc {
 
-std::string BoxText(std::string_view message) {
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-        text.push_back('.');
-    return text;
-}
-
 std::unique_ptr<QMessageBox> MakeErrorBox(const QString& caption, std::string_view message,
                                           QWidget* parent) {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, caption,
