@@ -28,15 +28,15 @@ public:
     // The calling thread's table for the radix (2, 8 or 16).
     static WeightCache& ForThisThread(int radix);
 
-    // WeightOf(radix, k).
-    Extended At(std::int32_t k);
-
+    // A table of one's own, empty at first.
+    explicit WeightCache(int radix);
     WeightCache(const WeightCache&) = delete;
     WeightCache& operator=(const WeightCache&) = delete;
 
-private:
-    explicit WeightCache(int radix);
+    // WeightOf(radix, k).
+    Extended At(std::int32_t k);
 
+private:
     Extended lnRadix_;
     std::int64_t span_;            // exponents -span_..span_ are remembered
     std::vector<Extended> known_;  // weight of k at k + span_; a NaN until computed
