@@ -128,12 +128,14 @@ public:
 
 private:
     // Weights shrink from left to right, by the base from one position to the
-    // next, and accum never decreases. Once the largest digit times the weight
-    // is below 1/2^kMarginBits of accum's unit in the last place, every later
-    // product is below half of that (a quarter in base 8, an eighth in base
-    // 16, and no digit above 9 occurs in bases 2 and 8), so neither the
-    // rounding to extended nor the one to double can move accum. The rule
-    // holds with a margin down to 8/15; 16 leaves room to spare.
+    // next, and accum never decreases. Once 15 times the weight is below
+    // accum's unit in the last place over 2^kMarginBits, the next product is
+    // below 0.3 of that unit over 2^kMarginBits (no digit above 9 occurs in
+    // bases 2 and 8, and base 16's weights fall by 16), every later one is
+    // smaller still, and a product well below half a unit leaves accum as it
+    // is through both roundings. A margin of 1 (kMarginBits 0) is thus still
+    // exact and one of 1/2 is not (a 9 four places below accum's last bit
+    // would be lost); 16 leaves room to spare.
     static constexpr std::uint64_t kLargestDigit = 15;
     static constexpr int kMarginBits = 4;
 
