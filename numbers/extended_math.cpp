@@ -378,7 +378,7 @@ Extended Log(Extended x) {
     if (IsUnnormal(x)) return Extended::DefaultNaN();
     if (x.IsNaN()) return Quiet(x);
     if (x.IsZero()) return Extended::Infinity(true);
-    if (x.Negative()) return Extended::DefaultNaN();
+    if (x.Negative()) return Extended::FromBits(false, Extended::kMaxBiasedExponent, std::uint64_t{3} << 62);
     if (x.IsInf()) return x;
     if (IsOne(x)) return Extended();
     return LogPositive(Normalize(x));

@@ -35,7 +35,8 @@ namespace basecalc {
 // The natural logarithm ln x. Subnormal arguments are read at their value.
 // Special values as the x87 library gives them:
 //   Log(1) == +0               Log(±0) == -inf            Log(+inf) == +inf
-//   Log(x) for x < 0, -inf included: the default NaN
+//   Log(x) for x < 0, -inf included: the quiet NaN with sign and payload 0
+//   (the x87 library's answer, not the negative default NaN)
 //   Log(NaN) == the same NaN, made quiet
 // Non-canonical encodings give the default NaN, as for Exp.
 //

@@ -28,6 +28,8 @@ const Extended kQuietNaN = Extended::FromBits(false, 0x7FFF, kTop | (std::uint64
 const Extended kSignalingNaN = Extended::FromBits(true, 0x7FFF, kTop | 0x1234);
 const Extended kUnnormal = Extended::FromBits(false, 0x4000, 0x1234);
 const Extended kPseudoInfinity = Extended::FromBits(false, 0x7FFF, 0);
+// The logarithm of a negative number, as the x87 library gives it.
+const Extended kPositiveNaN = Extended::FromBits(false, 0x7FFF, 3 * (kTop >> 1));
 
 std::string Show(Extended x) {
     char buffer[80];
@@ -96,13 +98,15 @@ TEST(ExtendedLog, SpecialValues) {
         {"plus zero", kZero, Negated(kInf)},
         {"minus zero", Negated(kZero), Negated(kInf)},
         {"plus infinity", kInf, kInf},
-        {"minus infinity is invalid", Negated(kInf), Extended::DefaultNaN()},
-        {"minus one is invalid", Negated(kOne), Extended::DefaultNaN()},
-        {"the smallest negative subnormal is invalid", Negated(Value(1, -16445)), Extended::DefaultNaN()},
+        {"minus infinity is invalid", Negated(kInf), kPositiveNaN},
+        {"minus one is invalid", Negated(kOne), kPositiveNaN},
+        {"the smallest negative subnormal is invalid", Negated(Value(1, -16445)), kPositiveNaN},
         {"a quiet NaN comes back as it is", kQuietNaN, kQuietNaN},
         {"a signaling NaN comes back quiet",
          kSignalingNaN, Extended::FromBits(true, 0x7FFF, kTop | (std::uint64_t{1} << 62) | 0x1234)},
         {"an unnormal is invalid", kUnnormal, Extended::DefaultNaN()},
+        {"a pseudo-infinity is invalid", kPseudoInfinity, Extended::DefaultNaN()},
+        {"a negative NaN keeps its sign", Negated(kQuietNaN), Negated(kQuietNaN)},
     });
 }
 
