@@ -3,6 +3,7 @@
 #include "window/app_title.h"
 #include "window/calc_window.h"
 #include "window/locale_separator.h"
+#include "window/qt_translations.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     // converted with the separator the window passes in, never with the C
     // library's global one.
     std::setlocale(LC_NUMERIC, "C");
+    basecalc::InstallQtTranslations(app);
 
     basecalc::Tcalc calc(basecalc::ApplicationTitle(QCoreApplication::applicationFilePath()),
                          basecalc::ReadLocaleSeparator);
