@@ -10,6 +10,9 @@ namespace basecalc {
 
 BaseListBox::BaseListBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
+    // Tab and a click give the focus; the wheel does not, so that turning it
+    // over an unfocused list leaves the list alone.
+    setFocusPolicy(Qt::StrongFocus);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     // The edit field only ever shows the selected item, so the selection is
