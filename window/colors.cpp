@@ -54,7 +54,7 @@ QColor ReadableOn(const QColor& background, std::initializer_list<QColor> prefer
 }
 
 void ApplyColors(QWidget* window) {
-    const QPalette system = window->palette();
+    const QPalette& system = window->palette();
     const QColor listField(Qt::white);
     for (QWidget* control : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (qobject_cast<QLabel*>(control)) {
