@@ -13,12 +13,15 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 
 namespace {
 
+using basecalc::kBinary;
+using basecalc::kDecimal;
+using basecalc::kHexadecimal;
 using basecalc::NumberFormat;
 
-constexpr basecalc::BaseIndex kBin = 0, kDec = 2, kHex = 3;
 constexpr NumberFormat kComma{','};
 constexpr double kNearestToOneTenth = 0x1.999999999999ap-4;
 
@@ -58,20 +61,20 @@ void Write(benchmark::State& state, double value, basecalc::BaseIndex base) {
 
 // --- Short numbers --------------------------------------------------------
 
-void BM_ReadHex16Digits(benchmark::State& state) { Read(state, "123456789ABCDEF0", kHex); }
-void BM_WriteHex16Digits(benchmark::State& state) { Write(state, 0x1.23456789abcdep+60, kHex); }
+void BM_ReadHex16Digits(benchmark::State& state) { Read(state, "123456789ABCDEF0", kHexadecimal); }
+void BM_WriteHex16Digits(benchmark::State& state) { Write(state, 0x1.23456789abcdep+60, kHexadecimal); }
 
 // The double nearest 0.1: 55 binary fraction digits.
 void BM_ReadOneTenthBinary(benchmark::State& state) {
-    Read(state, "0,0001100110011001100110011001100110011001100110011001101", kBin);
+    Read(state, "0,0001100110011001100110011001100110011001100110011001101", kBinary);
 }
-void BM_WriteOneTenthBinary(benchmark::State& state) { Write(state, kNearestToOneTenth, kBin); }
-void BM_ReadOneTenthDecimal(benchmark::State& state) { Read(state, "0,1", kDec); }
-void BM_WriteOneTenthDecimal(benchmark::State& state) { Write(state, kNearestToOneTenth, kDec); }
-void BM_WriteTwoThirdsDecimal(benchmark::State& state) { Write(state, 2.0 / 3.0, kDec); }
+void BM_WriteOneTenthBinary(benchmark::State& state) { Write(state, kNearestToOneTenth, kBinary); }
+void BM_ReadOneTenthDecimal(benchmark::State& state) { Read(state, "0,1", kDecimal); }
+void BM_WriteOneTenthDecimal(benchmark::State& state) { Write(state, kNearestToOneTenth, kDecimal); }
+void BM_WriteTwoThirdsDecimal(benchmark::State& state) { Write(state, 2.0 / 3.0, kDecimal); }
 
 // The longest text the writer produces: 2^-1074 in binary, 1076 characters.
-void BM_WriteSmallestSubnormalBinary(benchmark::State& state) { Write(state, 0x1p-1074, kBin); }
+void BM_WriteSmallestSubnormalBinary(benchmark::State& state) { Write(state, 0x1p-1074, kBinary); }
 
 BENCHMARK(BM_ReadHex16Digits);
 BENCHMARK(BM_WriteHex16Digits);
@@ -90,13 +93,13 @@ std::size_t Length(const benchmark::State& state) { return static_cast<std::size
 // as one integer are 1); from about 4950 zeros on the value is zero.
 void BM_ReadDecimalLongZeroFraction(benchmark::State& state) {
     std::string text = "0," + std::string(Length(state) - 3, '0') + "1";
-    Read(state, text, kDec);
+    Read(state, text, kDecimal);
 }
 
 // "0000…0001,5" read in decimal: leading zeros, valid at any length.
 void BM_ReadDecimalLongLeadingZeros(benchmark::State& state) {
     std::string text = std::string(Length(state) - 3, '0') + "1,5";
-    Read(state, text, kDec);
+    Read(state, text, kDecimal);
 }
 
 // "0,1234567890…" read in decimal: a fraction of many significant digits.
@@ -108,24 +111,44 @@ std::string ManyDigits(std::size_t length) {
     return text;
 }
 void BM_ReadDecimalManyDigits(benchmark::State& state) {
-    Read(state, ManyDigits(Length(state)), kDec);
+    Read(state, ManyDigits(Length(state)), kDecimal);
 }
 void BM_ReadDecimalManyDigitsRefused(benchmark::State& state) {
-    ReadRefused(state, ManyDigits(Length(state)), kDec);
+    ReadRefused(state, ManyDigits(Length(state)), kDecimal);
 }
 
 // "0,0101…" read in base 2: every position is checked for a digit value.
 void BM_ReadBinaryLongFraction(benchmark::State& state) {
     std::string text = "0,";
     while (text.size() < Length(state)) text += text.size() % 2 == 0 ? '0' : '1';
-    Read(state, text, kBin);
+    Read(state, text, kBinary);
 }
 
 // The same length in base 16, letters included.
 void BM_ReadHexLongFraction(benchmark::State& state) {
     std::string text = "0,";
     for (std::size_t i = 0; text.size() < Length(state); ++i) text += "0123456789ABCDEFabcdef"[i % 22];
-    Read(state, text, kHex);
+    Read(state, text, kHexadecimal);
+}
+
+// "0000…0000,0000…" read in base 2, with the longest integer part that
+// still reads (16384 positions): the text that needs the most weights, one
+// for each integer position and about a thousand fraction positions before
+// the sum can no longer change; the rest is only checked.
+std::string LongestIntegerPart(std::size_t length) {
+    return std::string(16384, '0') + "," + std::string(length - 16385, '0');
+}
+void BM_ReadBinaryLongestIntegerPart(benchmark::State& state) {
+    Read(state, LongestIntegerPart(Length(state)), kBinary);
+}
+// The same as the first reading of a thread: its weights not yet computed.
+void BM_ReadBinaryLongestIntegerPartFirst(benchmark::State& state) {
+    const std::string text = LongestIntegerPart(Length(state));
+    for (auto _ : state) {
+        std::thread reader([&text] { benchmark::DoNotOptimize(basecalc::ReadInBase(text, kBinary, kComma)); });
+        reader.join();
+    }
+    SetBytes(state, text.size());
 }
 
 constexpr std::int64_t kKiB = 1024, k64KiB = 64 * 1024, kMiB = 1024 * 1024;
@@ -136,6 +159,8 @@ BENCHMARK(BM_ReadDecimalManyDigits)->Arg(kKiB);
 BENCHMARK(BM_ReadDecimalManyDigitsRefused)->Arg(k64KiB)->Arg(kMiB);
 BENCHMARK(BM_ReadBinaryLongFraction)->Arg(kKiB)->Arg(k64KiB)->Arg(kMiB);
 BENCHMARK(BM_ReadHexLongFraction)->Arg(kKiB)->Arg(k64KiB)->Arg(kMiB);
+BENCHMARK(BM_ReadBinaryLongestIntegerPart)->Arg(kMiB);
+BENCHMARK(BM_ReadBinaryLongestIntegerPartFirst)->Arg(kMiB)->UseRealTime();
 
 } // namespace
 

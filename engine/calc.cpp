@@ -2,13 +2,10 @@
 
 #include "numbers/decimal.h"
 #include "numbers/errors.h"
+#include "numbers/extended.h"
 #include "numbers/fp_env.h"
 
 #include <cmath>
-#include <limits>
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the arithmetic rounds to the x87 64-bit significand before the double store");
 
 namespace basecalc {
 
@@ -16,54 +13,54 @@ namespace {
 
 // Bases 2, 8 and 16: the writer empties the display before it starts, so a
 // refused value leaves the display empty.
-bool IsPositionalBase(BaseIndex base) { return base == 0 || base == 1 || base == 3; }
+bool IsPositionalBase(BaseIndex base) { return PositionalRadix(base).has_value(); }
 
 // The characters a digit or letter key may append in the source base.
 // Binary admits 0-1, octal 0-7, decimal 0-9, hexadecimal 0-9 and A-F; an index
 // outside 0..3 selects no base and admits 0-9.
 bool SourceBaseAdmits(BaseIndex sourceBase, char digit) {
     if (digit == '0' || digit == '1') return true;
-    if (digit >= '2' && digit <= '7') return sourceBase != 0;
-    if (digit == '8' || digit == '9') return sourceBase != 0 && sourceBase != 1;
-    if (digit >= 'A' && digit <= 'F') return sourceBase == 3;
+    if (digit >= '2' && digit <= '7') return sourceBase != kBinary;
+    if (digit == '8' || digit == '9') return sourceBase != kBinary && sourceBase != kOctal;
+    if (digit >= 'A' && digit <= 'F') return sourceBase == kHexadecimal;
     return false;
 }
 
 // Rounds an extended value to double for a store into a CalcState field. A
 // value that would become infinite is refused before the store.
-double StoreAsDouble(long double value) {
-    const double stored = static_cast<double>(value);
+double StoreAsDouble(Extended value) {
+    const double stored = value.ToDouble();
     if (std::isinf(stored)) throw EOverflow();
     return stored;
 }
 
-// The exact result of two doubles, rounded to the 64-bit significand (the
-// x87 extended format); the store rounds it once more, to double. Operands
-// are always finite, so the extended result is finite too: the largest
-// quotient, max double over the smallest subnormal, is about 3.6e631.
-long double Apply(std::int32_t opCode, double operand1, double operand2) {
-    const long double a = operand1;
-    const long double b = operand2;
+// The exact result of two doubles, rounded to the 64-bit significand of the
+// extended format; the store rounds it once more, to double. Operands are
+// always finite, so the extended result is finite too: the largest quotient,
+// max double over the smallest subnormal, is about 3.6e631.
+Extended Apply(OpCode opCode, double operand1, double operand2) {
+    const Extended a = Extended::FromDouble(operand1);
+    const Extended b = Extended::FromDouble(operand2);
     switch (opCode) {
     case opAdd: return a + b;
     case opSubtract: return a - b;
     case opMultiply: return a * b;
     case opDivide:
-        if (b == 0.0L) {
-            if (a == 0.0L) throw EInvalidOp();
+        if (b.IsZero()) {
+            if (a.IsZero()) throw EInvalidOp();
             throw EZeroDivide();
         }
         return a / b;
-    default: return 0.0L; // not reached: the caller checks for a pending operation
+    default: return {}; // not reached: the caller checks for a pending operation
     }
 }
 
-bool IsPendingOperation(std::int32_t opCode) { return opCode >= opAdd && opCode <= opDivide; }
+bool IsPendingOperation(OpCode opCode) { return opCode >= opAdd && opCode <= opDivide; }
 
 } // namespace
 
-void OperatorKey(CalcState& state, const std::string& display, BaseIndex sourceBase,
-                 std::int32_t code, NumberFormat format) {
+void OperatorKey(CalcState& state, const std::string& display, BaseIndex sourceBase, OpCode code,
+                 NumberFormat format) {
     const FlagsScope flags;
     // Set before the reading: a failed reading still counts as a pressed
     // operator, which ends the base conversion mode of the result key.

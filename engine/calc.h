@@ -10,7 +10,7 @@
 
 namespace basecalc {
 
-// The remembered operation of the operator keys.
+// The remembered operation of the operator keys, a 32-bit value.
 enum OpCode : std::int32_t { opNone = 0, opAdd = 1, opSubtract = 2, opMultiply = 3, opDivide = 4 };
 
 // One per program. Every field starts at zero; the creator sets newEntry to 1
@@ -20,7 +20,7 @@ struct CalcState {
     double operand1 = 0.0;     // read by the last operator key whose reading succeeded
     double operand2 = 0.0;     // read by the last result key whose reading succeeded
     double resultValue = 0.0;  // the last result
-    std::int32_t opCode = opNone;
+    OpCode opCode = opNone;
     std::int32_t newEntry = 0;        // the next digit key empties the display first
     std::int32_t commaEntered = 0;    // a comma was entered since the last comma reset
     std::int32_t commaReset = 0;      // the next comma key clears commaEntered first
@@ -28,14 +28,14 @@ struct CalcState {
 };
 
 // "+", "-", "*", "/": reads the display in sourceBase into operand1 (kept for
-// a base outside 0..3), remembers code (1..4), sets newEntry and commaReset.
+// an index that selects no base), remembers code, sets newEntry and commaReset.
 // The display is unchanged. operatorPressed is set before the reading, so a
 // failed reading leaves it 1 and everything else as it was.
 // Throws what ReadInBase throws (EConvertError, EOverflow).
-//   binary, display "-1": throws EConvertError "'-' is not a valid floating
+//   kBinary, display "-1": throws EConvertError "'-' is not a valid floating
 //   point value"; operatorPressed is 1, opCode unchanged
-void OperatorKey(CalcState& state, const std::string& display, BaseIndex sourceBase,
-                 std::int32_t code, NumberFormat format);
+void OperatorKey(CalcState& state, const std::string& display, BaseIndex sourceBase, OpCode code,
+                 NumberFormat format);
 
 // "=": reads the display into operand2 (kept for a base outside 0..3),
 // applies opCode to operand1 and operand2 (the exact result rounded to the

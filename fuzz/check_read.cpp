@@ -4,7 +4,9 @@
 
 #include "numbers/positional.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -14,51 +16,57 @@ namespace {
 
 // Bits 0..2 of the first byte: the four bases and four indexes outside them.
 BaseIndex BaseFromByte(std::uint8_t byte) {
-    constexpr std::array<BaseIndex, 8> kBases = {0, 1, 2, 3, -1, 4, INT_MIN, INT_MAX};
+    constexpr std::array<BaseIndex, 8> kBases = {kBinary, kOctal, kDecimal, kHexadecimal,
+                                                 -1, 4, INT_MIN, INT_MAX};
     return kBases[byte & 7U];
 }
 
-int RadixOf(BaseIndex base) { return base == 0 ? 2 : base == 1 ? 8 : 16; }
-
 // The spacing of doubles at a non-negative x.
-long double UnitInLastPlace(long double x) {
-    if (x < 0x1p-1022L) return 0x1p-1074L;
-    return std::ldexp(1.0L, std::ilogb(x) - 52);
+Extended UnitInLastPlace(Extended x) {
+    const Extended one = Extended::FromInteger(1);
+    if (x < one.ScaleB(-1022)) return one.ScaleB(-1074);
+    // The exponent of x's leading bit.
+    const int leading = std::max<int>(x.BiasedExponent(), 1) - Extended::kExponentBias - 63 +
+                        static_cast<int>(std::bit_width(x.Significand())) - 1;
+    return one.ScaleB(leading - 52);
 }
 
 void CheckDecimalReading(std::string_view text, NumberFormat format, const std::optional<Failure>& failure,
                          double value) {
-    const std::optional<long double> extended = DecimalValue(text, format);
+    const std::optional<Extended> extended = DecimalValue(text, format);
     if (!extended) return ExpectOutcome("ReadInBase decimal", text, failure, ConvertError(text));
-    const auto expected = static_cast<double>(*extended);
-    if (std::isinf(expected)) return ExpectOutcome("ReadInBase decimal", text, failure, Overflow());
+    const double expected = extended->ToDouble();
+    if (std::isinf(expected)) return ExpectOutcome("ReadInBase decimal", text, failure, OverflowError());
     ExpectOutcome("ReadInBase decimal", text, failure, std::nullopt);
-    if (!SameBits(value, expected)) {
+    if (!SameValue(value, expected)) {
         Fail("ReadInBase decimal value", Quote(text) + ": expected " + Hex(expected) + ", got " + Hex(value));
     }
 }
 
-void CheckPositionalReading(std::string_view text, BaseIndex base, NumberFormat format,
+void CheckPositionalReading(std::string_view text, int radix, NumberFormat format,
                             const std::optional<Failure>& failure, double value) {
-    const std::string what = "ReadInBase base " + std::to_string(RadixOf(base));
-    const PositionalExpectation expect = ExpectPositional(text, RadixOf(base), format);
-    if (expect.mustOverflow) return ExpectOutcome(what, text, failure, Overflow());
+    const std::string what = "ReadInBase base " + std::to_string(radix);
+    const PositionalExpectation expect = ExpectPositional(text, radix, format);
+    if (expect.mustOverflow) return ExpectOutcome(what, text, failure, OverflowError());
     // Near 2^1024 the rounding decides whether the sum overflows.
-    if (failure && expect.mayOverflow && *failure == Overflow()) return;
+    if (failure && expect.mayOverflow && *failure == OverflowError()) return;
     if (expect.invalid) return ExpectOutcome(what, text, failure, ConvertError(std::string_view(&*expect.invalid, 1)));
     ExpectOutcome(what, text, failure, std::nullopt);
 
     const double v = value;
     if (std::signbit(v) || !std::isfinite(v)) Fail(what + " gives a negative or non-finite value", Quote(text) + ": " + Hex(v));
     if (expect.exact) {
-        const auto exact = static_cast<double>(expect.sum);
-        if (!SameBits(v, exact)) Fail(what + " not exact", Quote(text) + ": expected " + Hex(exact) + ", got " + Hex(v));
+        const double exact = expect.sum.ToDouble();
+        if (!SameValue(v, exact)) Fail(what + " not exact", Quote(text) + ": expected " + Hex(exact) + ", got " + Hex(v));
         return;
     }
     // Each addition rounds to double, each weight is within 2^-53 of exact.
-    const long double sum = expect.sum;
-    const long double tolerance = sum * 0x1p-50L + (expect.additions + 1) * UnitInLastPlace(std::fmax(sum, static_cast<long double>(v)));
-    if (std::fabs(static_cast<long double>(v) - sum) > tolerance) {
+    const Extended sum = expect.sum;
+    const Extended read = Extended::FromDouble(v);
+    const Extended tolerance = sum.ScaleB(-50) + Extended::FromInteger(expect.additions + 1) *
+                                                     UnitInLastPlace(read > sum ? read : sum);
+    const Extended difference = read - sum;
+    if ((difference.Negative() ? -difference : difference) > tolerance) {
         Fail(what + " value out of bounds", Quote(text) + ": about " + Hex(sum) + ", got " + Hex(v));
     }
 }
@@ -81,14 +89,14 @@ void CheckReadInput(const std::uint8_t* data, std::size_t size) {
             hasValue = true;
         }
     });
-    if (base < 0 || base > 3) {
+    if (!IsBase(base)) {
         ExpectOutcome("ReadInBase outside the bases", text, failure, std::nullopt);
         if (hasValue) Fail("ReadInBase gives a value for a base outside 0..3", std::to_string(base));
         return;
     }
     if (!failure && !hasValue) Fail("ReadInBase gives no value for a base", std::to_string(base));
-    if (base == 2) return CheckDecimalReading(text, format, failure, v);
-    CheckPositionalReading(text, base, format, failure, v);
+    if (base == kDecimal) return CheckDecimalReading(text, format, failure, v);
+    CheckPositionalReading(text, *PositionalRadix(base), format, failure, v);
 }
 
 } // namespace basecalc::fuzz

@@ -4,13 +4,14 @@
 #include "engine/calc.h"
 #include "numbers/decimal.h"
 #include "numbers/positional.h"
+#include "tests/support/x87.h"
 #include "tools/key_script.h"
+#include "tools/script_reader.h"
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace basecalc::fuzz {
 
@@ -18,22 +19,18 @@ namespace {
 
 using keyscript::Calculator;
 using keyscript::Key;
-using keyscript::KeyFromCaption;
-using keyscript::ParseBaseIndex;
-using keyscript::SkipSpaces;
-using keyscript::SplitTokens;
+using keyscript::ScriptReader;
+using keyscript::Step;
 
 // ---- The reference model ------------------------------------------------
 // Each key written out from its contract, the failures included: what an
 // operation changed before its failing step stays, nothing after it runs.
 
-bool IsBase(BaseIndex base) { return base >= 0 && base <= 3; }
-
 bool SourceAdmits(BaseIndex base, char digit) {
     if (digit == '0' || digit == '1') return true;
-    if (digit >= '2' && digit <= '7') return base != 0;
-    if (digit == '8' || digit == '9') return base != 0 && base != 1;
-    return base == 3;  // 'A'..'F'
+    if (digit >= '2' && digit <= '7') return base != kBinary;
+    if (digit == '8' || digit == '9') return base != kBinary && base != kOctal;
+    return base == kHexadecimal;  // 'A'..'F'
 }
 
 // Reads the display for an operand: keeps `operand` for a base outside 0..3.
@@ -45,7 +42,7 @@ std::optional<Failure> ReadOperand(const Calculator& c, double& operand) {
     return failure;
 }
 
-std::optional<Failure> ModelOperator(Calculator& c, std::int32_t code) {
+std::optional<Failure> ModelOperator(Calculator& c, OpCode code) {
     c.state.operatorPressed = 1;
     if (auto failure = ReadOperand(c, c.state.operand1)) return failure;  // opCode, flags, display kept
     c.state.opCode = code;
@@ -54,23 +51,41 @@ std::optional<Failure> ModelOperator(Calculator& c, std::int32_t code) {
     return std::nullopt;
 }
 
+// a op b rounded to 64 bits, then to double: on x86 by the x87 itself,
+// elsewhere by Extended, which its digest test holds to the x87's bits.
+double TwiceRounded(double a, char op, double b) {
+#ifdef BASECALC_HAS_X87
+    const test::X87Scope scope;
+    return test::ToDoubleOnX87(test::OnX87(op, test::FromDoubleOnX87(a), test::FromDoubleOnX87(b)));
+#else
+    const Extended x = Extended::FromDouble(a);
+    const Extended y = Extended::FromDouble(b);
+    switch (op) {
+    case '+': return (x + y).ToDouble();
+    case '-': return (x - y).ToDouble();
+    case '*': return (x * y).ToDouble();
+    default: return (x / y).ToDouble();
+    }
+#endif
+}
+
 // The pending operation on the exact operands, rounded to 64 bits, then to double.
 std::optional<Failure> Compute(const CalcState& s, double& result) {
-    const long double a = s.operand1;
-    const long double b = s.operand2;
-    long double exact = 0;
+    const double a = s.operand1;
+    const double b = s.operand2;
+    char op = 0;
     switch (s.opCode) {
-    case 1: exact = a + b; break;
-    case 2: exact = a - b; break;
-    case 3: exact = a * b; break;
-    case 4:
-        if (b == 0) return a == 0 ? InvalidOp() : ZeroDivide();
-        exact = a / b;
+    case opAdd: op = '+'; break;
+    case opSubtract: op = '-'; break;
+    case opMultiply: op = '*'; break;
+    case opDivide:
+        if (b == 0) return a == 0 ? InvalidOpError() : ZeroDivideError();
+        op = '/';
         break;
     default: return std::nullopt;  // nothing pending: resultValue kept
     }
-    const auto rounded = static_cast<double>(exact);
-    if (std::isinf(rounded)) return Overflow();
+    const double rounded = TwiceRounded(a, op, b);
+    if (std::isinf(rounded)) return OverflowError();
     result = rounded;
     return std::nullopt;
 }
@@ -92,12 +107,12 @@ std::optional<Failure> ModelResult(Calculator& c) {
 }
 
 std::optional<Failure> ModelSign(Calculator& c) {
-    long double value = 0;
+    Extended value;
     if (auto failure = Run("DecimalToExtended", [&] { value = DecimalToExtended(c.display, c.format); })) {
         return failure;
     }
-    const auto rounded = static_cast<double>(value);
-    if (std::isinf(rounded)) return Overflow();
+    const double rounded = value.ToDouble();
+    if (std::isinf(rounded)) return OverflowError();
     std::string text;
     static_cast<void>(Run("DecimalText", [&] { text = DecimalText(-rounded, c.format); }));
     c.display = text;
@@ -139,17 +154,11 @@ std::optional<Failure> PressEngine(Calculator& c, const Key& key) {
     return Run("key", [&] { keyscript::Press(c, key); });
 }
 
-std::string StateText(const Calculator& c) {
-    const CalcState& s = c.state;
-    return "operand1=" + Hex(s.operand1) + " operand2=" + Hex(s.operand2) + " resultValue=" + Hex(s.resultValue) +
-           " opCode=" + std::to_string(s.opCode) + " newEntry=" + std::to_string(s.newEntry) +
-           " commaEntered=" + std::to_string(s.commaEntered) + " commaReset=" + std::to_string(s.commaReset) +
-           " operatorPressed=" + std::to_string(s.operatorPressed) + " display=" + Quote(c.display);
-}
+std::string StateText(const Calculator& c) { return keyscript::StateLine(c.state) + " display=" + Quote(c.display); }
 
 bool SameState(const CalcState& a, const CalcState& b) {
-    return SameBits(a.operand1, b.operand1) && SameBits(a.operand2, b.operand2) &&
-           SameBits(a.resultValue, b.resultValue) && a.opCode == b.opCode && a.newEntry == b.newEntry &&
+    return SameValue(a.operand1, b.operand1) && SameValue(a.operand2, b.operand2) &&
+           SameValue(a.resultValue, b.resultValue) && a.opCode == b.opCode && a.newEntry == b.newEntry &&
            a.commaEntered == b.commaEntered && a.commaReset == b.commaReset &&
            a.operatorPressed == b.operatorPressed;
 }
@@ -166,38 +175,26 @@ void CheckInvariants(const Calculator& c, std::string_view after) {
     if (!ok) Fail("state invariant after " + std::string(after), StateText(c));
 }
 
-std::string KeyName(const Key& key) {
-    switch (key.kind) {
-    case Key::Digit: return std::string(1, key.digit);
-    case Key::Comma: return ",";
-    case Key::Sign: return "+/-";
-    case Key::Clear: return "CA";
-    case Key::Delete: return "DEL";
-    case Key::Operator: return std::string(1, "?+-*/"[key.code]);
-    case Key::Result: return "=";
-    }
-    return "?";
-}
-
 void PressAndCompare(Calculator& calc, const Key& key) {
     Calculator expected = calc;
     const auto expectedFailure = Model(expected, key);
     const Calculator before = calc;
     const auto failure = PressEngine(calc, key);
-    const std::string name = "key " + KeyName(key) + " (source " + std::to_string(before.sourceBase) + ", target " +
-                             std::to_string(before.targetBase) + ", separator " +
-                             Quote(std::string_view(&before.format.decimalSeparator, 1)) + ")";
+    const std::string name = "key " + std::string(keyscript::Caption(key)) + " (source " +
+                             std::to_string(before.sourceBase) + ", target " + std::to_string(before.targetBase) +
+                             ", separator " + Quote(std::string_view(&before.format.decimalSeparator, 1)) + ")";
     if (failure != expectedFailure || !SameState(calc.state, expected.state) || calc.display != expected.display) {
         Fail(name, "before:   " + StateText(before) + "\n  expected: " + StateText(expected) + " " +
-                       OutcomeText(expectedFailure) + "\n  got:      " + StateText(calc) + " " + OutcomeText(failure));
+                       Describe(expectedFailure) + "\n  got:      " + StateText(calc) + " " + Describe(failure));
     }
     CheckInvariants(calc, name);
 }
 
 // ---- The script ---------------------------------------------------------
 
-// The display's key filter, and a typed backspace that deletes.
-void Type(Calculator& calc, std::string_view text) {
+// The display's key filter, written out from its contract, and a typed
+// backspace that deletes.
+void ModelType(Calculator& calc, std::string_view text) {
     constexpr char backspace = 8;
     for (const char c : text) {
         const bool admitted = c == backspace || c == '-' || c == '.' || (c >= '0' && c <= '9') ||
@@ -214,57 +211,37 @@ void Type(Calculator& calc, std::string_view text) {
     }
 }
 
-// One script line; a malformed one is skipped whole.
-void PlayLine(Calculator& calc, std::string_view line) {
-    line = SkipSpaces(line);
-    if (line.empty() || line.front() == '#') return;
-    const auto wordEnd = std::min(line.find(' '), line.size());
-    const std::string_view word = line.substr(0, wordEnd);
-    const std::string_view rest = line.substr(wordEnd);
-    const std::string_view text = rest.empty() ? rest : rest.substr(1);
-
-    if (word == "keys") {
-        std::vector<Key> keys;
-        for (const auto token : SplitTokens(rest)) {
-            const auto key = KeyFromCaption(token);
-            if (!key) return;
-            keys.push_back(*key);
-        }
-        for (const Key& key : keys) PressAndCompare(calc, key);
-    } else if (word == "src" || word == "dst") {
-        const auto index = ParseBaseIndex(rest);
-        if (!index) return;
-        if (word == "dst") {
-            calc.targetBase = *index;
-            return;
-        }
-        calc.sourceBase = *index;
-        const CalcState before = calc.state;
-        const auto failure = Run("SourceBaseChanged", [&] { SourceBaseChanged(calc.display); });
-        if (failure || !calc.display.empty() || !SameState(before, calc.state)) {
-            Fail("SourceBaseChanged", StateText(calc) + " " + OutcomeText(failure));
-        }
-    } else if (word == "set") {
-        calc.display = std::string(text);
-    } else if (word == "type") {
-        Type(calc, text);
-    } else if (word == "sep") {
-        if (rest.size() == 2 && rest.front() == ' ') calc.format.decimalSeparator = rest[1];
-    } else if (word == "state") {
-        CheckInvariants(calc, "state");
+void ChangeSourceBase(Calculator& calc, BaseIndex index) {
+    calc.sourceBase = index;
+    const CalcState before = calc.state;
+    const auto failure = Run("SourceBaseChanged", [&] { SourceBaseChanged(calc.display); });
+    if (failure || !calc.display.empty() || !SameState(before, calc.state)) {
+        Fail("SourceBaseChanged", StateText(calc) + " " + Describe(failure));
     }
 }
 
 } // namespace
 
+// The script as the player reads it; where a line turns out malformed, its
+// steps before that stand and the rest of it is skipped.
 void CheckScriptInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view script(reinterpret_cast<const char*>(data), size);
+    ScriptReader reader(std::string_view(reinterpret_cast<const char*>(data), size));
     Calculator calc;
-    std::size_t start = 0;
-    while (start < script.size()) {
-        const auto end = std::min(script.find('\n', start), script.size());
-        PlayLine(calc, script.substr(start, end - start));
-        start = end + 1;
+    for (Step step = reader.Next(); step.kind != Step::End; step = reader.Next()) {
+        switch (step.kind) {
+        case Step::PressKey: PressAndCompare(calc, step.key); break;
+        case Step::SourceBase: ChangeSourceBase(calc, step.index); break;
+        case Step::TargetBase: calc.targetBase = step.index; break;
+        case Step::SetText:
+            if (step.first) calc.display.clear();
+            calc.display += step.text;
+            break;
+        case Step::TypeText: ModelType(calc, step.text); break;
+        case Step::Separator: calc.format.decimalSeparator = step.separator; break;
+        case Step::ShowState: CheckInvariants(calc, "state"); break;
+        case Step::Malformed:
+        case Step::End: break;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "numbers/errors.h"
 #include "numbers/format.h"
+#include "tests/support/outcome.h"
 
 #include <cfenv>
 #include <cstddef>
@@ -20,21 +21,19 @@ namespace basecalc::fuzz {
 // input as a crash, the replay driver fails.
 [[noreturn]] void Fail(std::string_view property, std::string_view detail);
 
-// How an operation failed: the error's class name and its message.
-struct Failure {
-    std::string className;
-    std::string message;
-    friend bool operator==(const Failure&, const Failure&) = default;
-};
-
-Failure ConvertError(std::string_view rejected);  // "'%s' is not a valid floating point value"
-Failure Overflow();
-Failure ZeroDivide();
-Failure InvalidOp();
+using test::ConvertError;
+using test::Describe;
+using test::Failure;
+using test::Hex;
+using test::InvalidOpError;
+using test::OverflowError;
+using test::Quote;
+using test::SameValue;
+using test::ZeroDivideError;
 
 // The class name and message of a caught error, after checking that it is
 // one of the four with its message in the exact form.
-Failure Describe(std::string_view operation, const CalcError& error);
+Failure CheckedFailure(std::string_view operation, const CalcError& error);
 
 // Fails unless every floating-point status flag is clear.
 void CheckFlagsClear(std::string_view operation);
@@ -50,7 +49,7 @@ std::optional<Failure> Run(std::string_view operation, Op&& op) {
         op();
     } catch (const CalcError& error) {
         CheckFlagsClear(operation);
-        return Describe(operation, error);
+        return CheckedFailure(operation, error);
     }
     CheckFlagsClear(operation);
     return failure;
@@ -59,20 +58,6 @@ std::optional<Failure> Run(std::string_view operation, Op&& op) {
 // Fails unless the outcome is the expected one (no value means success).
 void ExpectOutcome(std::string_view operation, std::string_view input,
                    const std::optional<Failure>& actual, const std::optional<Failure>& expected);
-
-std::string OutcomeText(const std::optional<Failure>& outcome);
-
-// Doubles compared bit for bit: -0 differs from +0.
-bool SameBits(double a, double b);
-bool SameBits(long double a, long double b);
-
-// C's %a form, for messages.
-std::string Hex(double value);
-std::string Hex(long double value);
-
-// The text of an input quoted for a message, non-printable bytes escaped
-// and long texts shortened.
-std::string Quote(std::string_view text);
 
 // The fuzzer's first byte picks the decimal separator: the usual two, a
 // character of no other meaning, and a byte above 127 (of code 65 or more,

@@ -33,13 +33,14 @@ bool MatchesGrammar(std::string_view text, int radix) {
            fraction.back() != '0';
 }
 
-void CheckPositionalWriting(double value, BaseIndex base, int radix, NumberFormat format) {
+void CheckPositionalWriting(double value, BaseIndex base, NumberFormat format) {
+    const int radix = *PositionalRadix(base);
     const std::string what = "WriteInBase base " + std::to_string(radix);
     std::optional<std::string> text;
     const auto failure = Run(what, [&] { text = WriteInBase(value, base, format); });
     const bool inRange = value >= -kTwoTo63 && value < kTwoTo63;  // NaN is neither
     if (!inRange) {
-        ExpectOutcome(what, Hex(value), failure, InvalidOp());
+        ExpectOutcome(what, Hex(value), failure, InvalidOpError());
         if (text) Fail(what + " gives text for a refused value", Hex(value));
         return;
     }
@@ -65,7 +66,7 @@ void CheckPositionalWriting(double value, BaseIndex base, int radix, NumberForma
 
 void CheckDecimalWriting(double value, NumberFormat format) {
     std::optional<std::string> text;
-    const auto failure = Run("WriteInBase decimal", [&] { text = WriteInBase(value, 2, format); });
+    const auto failure = Run("WriteInBase decimal", [&] { text = WriteInBase(value, kDecimal, format); });
     ExpectOutcome("WriteInBase decimal", Hex(value), failure, std::nullopt);
     if (!text) Fail("WriteInBase decimal gives no text", Hex(value));
     const std::string expected = DecimalTextOf(value, format);
@@ -83,9 +84,7 @@ void CheckWriteInput(const std::uint8_t* data, std::size_t size) {
     std::memcpy(&value, bytes.data(), sizeof value);
     const NumberFormat format{size > sizeof value ? SeparatorFromByte(data[sizeof value]) : '.'};
 
-    CheckPositionalWriting(value, 0, 2, format);
-    CheckPositionalWriting(value, 1, 8, format);
-    CheckPositionalWriting(value, 3, 16, format);
+    for (const BaseIndex base : {kBinary, kOctal, kHexadecimal}) CheckPositionalWriting(value, base, format);
     CheckDecimalWriting(value, format);
     for (const BaseIndex outside : {-1, 4}) {
         std::optional<std::string> text;

@@ -25,9 +25,10 @@ void CheckReadInput(const std::uint8_t* data, std::size_t size);
 // from 2^63, the decimal text form, and reading the text back.
 void CheckWriteInput(const std::uint8_t* data, std::size_t size);
 
-// A key script in the key-script player's format (a malformed line is
-// skipped), played against the engine; after every key the state and display
-// must be those of a reference model, failures included.
+// A key script in the key-script player's format, read by the player's
+// parser and played against the engine (a malformed line up to its fault);
+// after every key the state and display must be those of a reference
+// model, failures included.
 void CheckScriptInput(const std::uint8_t* data, std::size_t size);
 
 // The checks by the name of their corpus folder: "decimal", "read_in_base",

@@ -2,47 +2,376 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
+#include <compare>
+#include <optional>
 
 namespace basecalc {
 
 using detail::Uint128;
 
-Extended Extended::FromWide(bool negative, Uint128 q, std::int64_t exponent2, bool sticky) {
-    if (q == 0) return FromBits(negative, 0, 0);  // f < 1 alone is below half the last subnormal bit
+namespace {
+
+// std::bit_width gives an unsigned count in some libraries: keep the
+// exponent arithmetic signed.
+int BitWidth(std::uint64_t x) { return static_cast<int>(std::bit_width(x)); }
+
+// A value on a grid of `bits` significant bits whose last bit is never below
+// 2^minLsb: significand × 2^lsb, the significand 0 for zero.
+struct Rounded {
+    std::uint64_t significand = 0;
+    std::int64_t lsb = 0;
+};
+
+// (q + f) × 2^exponent2 with 0 <= f < 1 (f > 0 exactly when `sticky`),
+// rounded to nearest, ties to even, onto the grid of `bits` (1..64)
+// significant bits that ends at 2^minLsb: the extended format with 64 and
+// 2^-16445, the double with 53 and 2^-1074.
+Rounded RoundToGrid(Uint128 q, std::int64_t exponent2, bool sticky, int bits, std::int64_t minLsb) {
+    if (q == 0) return {0, minLsb};  // f < 1 alone is below half the last bit
     const std::int64_t top = q.BitWidth() - 1 + exponent2;
-    std::int64_t lsb = std::max(top - (kSignificandBits - 1), kMinLsbExponent);
+    std::int64_t lsb = std::max(top - (bits - 1), minLsb);
     const std::int64_t shift = lsb - exponent2;
 
+    // A sticky fraction needs a bit of q below the last bit to round against.
+    assert(shift > 0 || !sticky);
     std::uint64_t m = 0;  // the significand, in units of 2^lsb
     if (shift <= 0) {
-        m = q.Low() << -shift;  // exact: q has at most 64 bits here
+        m = q.Low() << -shift;  // exact: q has at most `bits` bits here
     } else if (shift < 128) {
         const int s = static_cast<int>(shift);
         m = (q >> s).Low();
         const Uint128 rest = q & ((Uint128(1) << s) - 1);
         const Uint128 half = Uint128(1) << (s - 1);
         if (rest > half || (rest == half && (sticky || (m & 1) != 0))) {
-            if (m == UINT64_MAX) {
-                // The carry runs out of the significand: 2^64 × 2^lsb.
-                m = std::uint64_t{1} << 63;
+            const std::uint64_t full = bits == 64 ? UINT64_MAX : (std::uint64_t{1} << bits) - 1;
+            if (m == full) {
+                // The carry runs out of the significand: 2^bits × 2^lsb.
+                m = std::uint64_t{1} << (bits - 1);
                 ++lsb;
             } else {
                 ++m;
             }
         }
     } else if (shift == 128) {
-        // Everything is below the last subnormal bit; q is at most half of it
-        // only when its top bit is the half itself.
+        // Everything is below the last bit; q is more than half of it only
+        // when q's top bit is the half and another bit or f is set.
         const Uint128 half = Uint128(1) << 127;
         if (q > half || (q == half && sticky)) m = 1;
     }
-    // Otherwise the value is below half the last subnormal bit: zero.
-    if (m == 0) return FromBits(negative, 0, 0);
-    const std::int64_t leading = std::bit_width(m) - 1 + lsb;
+    // Otherwise the value is below half the last bit: zero.
+    return {m, lsb};
+}
+
+// How the x87 sees an encoding. Unnormals (a nonzero exponent without the
+// leading bit), pseudo-infinities and pseudo-NaNs are not numbers to it: an
+// operation on them is invalid. A zero exponent with the leading bit set (a
+// pseudo-denormal) is read as the value it spells.
+enum class Kind { kFinite, kInfinity, kQuietNaN, kSignalingNaN, kUnsupported };
+
+Kind KindOf(Extended x) {
+    const bool leading = (x.Significand() >> 63) != 0;
+    if (x.BiasedExponent() == Extended::kMaxBiasedExponent) {
+        if (!leading) return Kind::kUnsupported;
+        if ((x.Significand() << 1) == 0) return Kind::kInfinity;
+        return (x.Significand() >> 62 & 1) != 0 ? Kind::kQuietNaN : Kind::kSignalingNaN;
+    }
+    if (x.BiasedExponent() != 0 && !leading) return Kind::kUnsupported;
+    return Kind::kFinite;
+}
+
+bool IsNaNKind(Kind k) { return k == Kind::kQuietNaN || k == Kind::kSignalingNaN; }
+
+// A finite value as significand × 2^exponent, exact.
+struct Unpacked {
+    bool negative = false;
+    std::uint64_t significand = 0;
+    std::int64_t exponent = 0;
+};
+
+// The subnormals (exponent field 0) share the last bit of exponent field 1.
+Unpacked Unpack(Extended x) {
+    const std::int64_t field = std::max<std::int64_t>(x.BiasedExponent(), 1);
+    return {x.Negative(), x.Significand(), field - 1 + Extended::kMinLsbExponent};
+}
+
+// The same value with the significand's leading bit at bit 63; not for zero.
+Unpacked Normalized(Unpacked u) {
+    const int shift = std::countl_zero(u.significand);
+    u.significand <<= shift;
+    u.exponent -= shift;
+    return u;
+}
+
+Extended Quiet(Extended nan) {
+    return Extended::FromBits(nan.Negative(), Extended::kMaxBiasedExponent,
+                              nan.Significand() | std::uint64_t{1} << 62);
+}
+
+// The result of an operation with an operand that is not a number, as the
+// x87 gives it: an unsupported encoding makes the operation invalid;
+// otherwise the NaN operand made quiet. Of two NaNs the quiet one wins over a
+// signaling one, then the larger significand, then the positive one.
+// No value when both operands are numbers.
+std::optional<Extended> NotANumberResult(Extended a, Extended b) {
+    const Kind ka = KindOf(a);
+    const Kind kb = KindOf(b);
+    if (ka == Kind::kUnsupported || kb == Kind::kUnsupported) return Extended::DefaultNaN();
+    if (!IsNaNKind(ka) && !IsNaNKind(kb)) return std::nullopt;
+    if (!IsNaNKind(kb)) return Quiet(a);
+    if (!IsNaNKind(ka)) return Quiet(b);
+    if (ka != kb) return ka == Kind::kQuietNaN ? a : b;
+    if (a.Significand() != b.Significand()) return Quiet(a.Significand() > b.Significand() ? a : b);
+    return Quiet(a.Negative() ? b : a);
+}
+
+// |a| < |b| for two nonzero finite values.
+bool MagnitudeBelow(Unpacked a, Unpacked b) {
+    const Unpacked na = Normalized(a);
+    const Unpacked nb = Normalized(b);
+    if (na.exponent != nb.exponent) return na.exponent < nb.exponent;
+    return na.significand < nb.significand;
+}
+
+// The sum of two nonzero finite values.
+Extended AddFinite(Unpacked x, Unpacked y) {
+    if (MagnitudeBelow(x, y)) std::swap(x, y);
+    // Step 1: the larger operand with 63 guard bits below its last bit, so
+    // that the sum of two such numbers still fits 128 bits.
+    const Uint128 large = Uint128(x.significand) << 63;
+    const std::int64_t exponent = x.exponent - 63;
+    // Step 2: the smaller one on the same grid; the bits that fall off it
+    // only count as a sticky fraction. A distance of 127 or more shifts all
+    // of it out.
+    const std::int64_t distance = x.exponent - y.exponent;
+    Uint128 small;
+    bool sticky = false;
+    if (distance < 127) {
+        const Uint128 aligned = Uint128(y.significand) << 63;
+        const int d = static_cast<int>(distance);
+        small = aligned >> d;
+        sticky = d > 0 && (aligned & ((Uint128(1) << d) - 1)) != 0;
+    } else {
+        sticky = y.significand != 0;
+    }
+    // Step 3: add or subtract. The large operand has 127 bits before the
+    // shift and the small one less when bits fall off, so a difference with a
+    // sticky fraction still has all the bits the rounding needs:
+    // large - (small + f) = (large - small - 1) + (1 - f).
+    if (x.negative == y.negative) return Extended::FromWide(x.negative, large + small, exponent, sticky);
+    const Uint128 difference = large - small - (sticky ? 1U : 0U);
+    if (difference == 0 && !sticky) return {};  // exact cancellation gives +0
+    return Extended::FromWide(x.negative, difference, exponent, sticky);
+}
+
+Extended Add(Extended a, Extended b) {
+    if (const auto nan = NotANumberResult(a, b)) return *nan;
+    if (a.IsInf() || b.IsInf()) {
+        if (a.IsInf() && b.IsInf() && a.Negative() != b.Negative()) return Extended::DefaultNaN();
+        return a.IsInf() ? a : b;
+    }
+    const Unpacked x = Unpack(a);
+    const Unpacked y = Unpack(b);
+    // Zeros: (-0) + (-0) is -0, any other sum of zeros +0. A zero added to a
+    // number leaves the number, in its canonical encoding.
+    if (a.IsZero() && b.IsZero()) return Extended::FromBits(a.Negative() && b.Negative(), 0, 0);
+    if (b.IsZero()) return Extended::FromWide(x.negative, x.significand, x.exponent, false);
+    if (a.IsZero()) return Extended::FromWide(y.negative, y.significand, y.exponent, false);
+    return AddFinite(x, y);
+}
+
+// (high × 2^64 + low) / divisor for divisor >= 2^63 and high < divisor:
+// the 64-bit quotient and the remainder, by schoolbook division on 32-bit
+// digits (Knuth's algorithm D, the two-digit case).
+struct QuotientRemainder {
+    std::uint64_t quotient = 0;
+    std::uint64_t remainder = 0;
+};
+
+QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+    constexpr std::uint64_t kDigit = std::uint64_t{1} << 32;
+    const std::uint64_t d1 = divisor >> 32;
+    const std::uint64_t d0 = divisor & 0xFFFFFFFFU;
+    // One quotient digit of (partial × 2^32 + next) / divisor, partial <
+    // divisor: the estimate from the top digits is at most two too large.
+    auto digit = [&](std::uint64_t partial, std::uint64_t next, std::uint64_t& rest) {
+        std::uint64_t q = partial / d1;
+        std::uint64_t r = partial - q * d1;
+        while (q >= kDigit || q * d0 > ((r << 32) | next)) {
+            --q;
+            r += d1;
+            if (r >= kDigit) break;
+        }
+        // Exact modulo 2^64: the true remainder is below the divisor.
+        rest = (partial << 32 | next) - q * divisor;
+        return q;
+    };
+    std::uint64_t middle = 0;
+    std::uint64_t remainder = 0;
+    const std::uint64_t q1 = digit(high, low >> 32, middle);
+    const std::uint64_t q0 = digit(middle, low & 0xFFFFFFFFU, remainder);
+    return {q1 << 32 | q0, remainder};
+}
+
+// The quotient of two nonzero finite values: at least 65 quotient bits and
+// the remainder as the sticky fraction.
+Extended DivideFinite(bool negative, Unpacked x, Unpacked y) {
+    const Unpacked n = Normalized(x);
+    const Unpacked d = Normalized(y);
+    // Step 1: the integer part of n / d, 0 or 1, since both lie in [2^63, 2^64).
+    const bool one = n.significand >= d.significand;
+    const std::uint64_t rest = one ? n.significand - d.significand : n.significand;
+    // Step 2: the next 64 quotient bits; 64 more when the integer part is 0.
+    const QuotientRemainder first = DivideWide(rest, 0, d.significand);
+    const std::int64_t exponent = n.exponent - d.exponent - 64;
+    if (one) {
+        return Extended::FromWide(negative, Uint128(1, first.quotient), exponent, first.remainder != 0);
+    }
+    const QuotientRemainder second = DivideWide(first.remainder, 0, d.significand);
+    return Extended::FromWide(negative, Uint128(first.quotient, second.quotient), exponent - 64,
+                              second.remainder != 0);
+}
+
+// The order of two numbers' magnitudes (infinities above everything finite).
+std::strong_ordering CompareMagnitudes(Extended a, Extended b) {
+    if (a.IsInf() || b.IsInf()) return a.IsInf() <=> b.IsInf();
+    if (a.IsZero() || b.IsZero()) return !a.IsZero() <=> !b.IsZero();
+    const Unpacked na = Normalized(Unpack(a));
+    const Unpacked nb = Normalized(Unpack(b));
+    if (na.exponent != nb.exponent) return na.exponent <=> nb.exponent;
+    return na.significand <=> nb.significand;
+}
+
+// The double's encoding: 52 stored significand bits, exponent bias 1023.
+constexpr int kDoubleFractionBits = 52;
+constexpr std::int64_t kDoubleMinLsbExponent = -1074;  // the last bit of the smallest subnormal
+constexpr std::int64_t kDoubleMaxExponent = 1023;      // of the leading bit of the largest finite
+constexpr std::uint64_t kDoubleFractionMask = (std::uint64_t{1} << kDoubleFractionBits) - 1;
+constexpr std::uint64_t kDoubleSignBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kDoubleExponentMask = std::uint64_t{0x7FF} << kDoubleFractionBits;
+constexpr std::uint64_t kDoubleQuietBit = std::uint64_t{1} << (kDoubleFractionBits - 1);
+constexpr std::uint64_t kDoubleDefaultNaN = kDoubleSignBit | kDoubleExponentMask | kDoubleQuietBit;
+
+} // namespace
+
+Extended Extended::FromWide(bool negative, Uint128 q, std::int64_t exponent2, bool sticky) {
+    const Rounded r = RoundToGrid(q, exponent2, sticky, kSignificandBits, kMinLsbExponent);
+    if (r.significand == 0) return FromBits(negative, 0, 0);
+    const std::int64_t leading = BitWidth(r.significand) - 1 + r.lsb;
     if (leading > kMaxExponent) return Infinity(negative);
     // A full significand is normal; a subnormal's lsb is the last subnormal bit.
-    const auto biased = static_cast<std::uint16_t>((m >> 63) != 0 ? lsb - kMinLsbExponent + 1 : 0);
-    return FromBits(negative, biased, m);
+    const auto biased = static_cast<std::uint16_t>((r.significand >> 63) != 0 ? r.lsb - kMinLsbExponent + 1 : 0);
+    return FromBits(negative, biased, r.significand);
+}
+
+Extended Extended::FromDouble(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits & kDoubleSignBit) != 0;
+    const auto field = static_cast<std::int64_t>((bits & kDoubleExponentMask) >> kDoubleFractionBits);
+    const std::uint64_t fraction = bits & kDoubleFractionMask;
+    if (field == 0x7FF) {
+        if (fraction == 0) return Infinity(negative);
+        // The payload moves to the top of the significand; the x87 makes a
+        // signaling NaN quiet as it loads it.
+        return FromBits(negative, kMaxBiasedExponent,
+                        std::uint64_t{3} << 62 | fraction << (kSignificandBits - 1 - kDoubleFractionBits));
+    }
+    if (field == 0) return FromWide(negative, fraction, kDoubleMinLsbExponent, false);  // zero, subnormal
+    return FromWide(negative, fraction | std::uint64_t{1} << kDoubleFractionBits,
+                    field + kDoubleMinLsbExponent - 1, false);
+}
+
+Extended Extended::FromInteger(std::int64_t value) {
+    // The magnitude in unsigned arithmetic: -(-2^63) does not fit int64.
+    const auto bits = static_cast<std::uint64_t>(value);
+    return FromWide(value < 0, value < 0 ? 0 - bits : bits, 0, false);
+}
+
+double Extended::ToDouble() const {
+    const std::uint64_t sign = Negative() ? kDoubleSignBit : 0;
+    switch (KindOf(*this)) {
+    case Kind::kUnsupported: return std::bit_cast<double>(kDoubleDefaultNaN);
+    case Kind::kInfinity: return std::bit_cast<double>(sign | kDoubleExponentMask);
+    case Kind::kQuietNaN:
+    case Kind::kSignalingNaN: {
+        // The payload's top bits, made quiet.
+        const std::uint64_t payload = (significand_ >> (kSignificandBits - 1 - kDoubleFractionBits)) & kDoubleFractionMask;
+        return std::bit_cast<double>(sign | kDoubleExponentMask | kDoubleQuietBit | payload);
+    }
+    case Kind::kFinite: break;
+    }
+    const Unpacked u = Unpack(*this);
+    const Rounded r = RoundToGrid(u.significand, u.exponent, false, kDoubleFractionBits + 1, kDoubleMinLsbExponent);
+    if (r.significand == 0) return std::bit_cast<double>(sign);
+    if (BitWidth(r.significand) - 1 + r.lsb > kDoubleMaxExponent) {
+        return std::bit_cast<double>(sign | kDoubleExponentMask);
+    }
+    // A full significand is normal, its leading bit implied; a subnormal has
+    // exponent field 0.
+    const bool normal = (r.significand >> kDoubleFractionBits) != 0;
+    const auto field = static_cast<std::uint64_t>(normal ? r.lsb - kDoubleMinLsbExponent + 1 : 0);
+    return std::bit_cast<double>(sign | field << kDoubleFractionBits | (r.significand & kDoubleFractionMask));
+}
+
+Extended Extended::ScaleB(std::int64_t n) const {
+    switch (KindOf(*this)) {
+    case Kind::kUnsupported: return DefaultNaN();
+    case Kind::kQuietNaN:
+    case Kind::kSignalingNaN: return Quiet(*this);
+    case Kind::kInfinity: return *this;
+    case Kind::kFinite: break;
+    }
+    // Beyond twice the width of the whole exponent range every scale gives
+    // the same zero or infinity; the limit keeps the sum below in range.
+    constexpr std::int64_t kLimit = 2 * (kMaxExponent - kMinLsbExponent);
+    const Unpacked u = Unpack(*this);
+    return FromWide(u.negative, u.significand, u.exponent + std::clamp(n, -kLimit, kLimit), false);
+}
+
+Extended operator+(Extended a, Extended b) { return Add(a, b); }
+
+Extended operator-(Extended a, Extended b) {
+    // A NaN operand keeps its sign: decide before negating.
+    if (const auto nan = NotANumberResult(a, b)) return *nan;
+    return Add(a, -b);
+}
+
+Extended operator*(Extended a, Extended b) {
+    if (const auto nan = NotANumberResult(a, b)) return *nan;
+    const bool negative = a.Negative() != b.Negative();
+    if (a.IsInf() || b.IsInf()) {
+        if (a.IsZero() || b.IsZero()) return Extended::DefaultNaN();
+        return Extended::Infinity(negative);
+    }
+    // The full 128-bit product is exact; one rounding.
+    const Unpacked x = Unpack(a);
+    const Unpacked y = Unpack(b);
+    return Extended::FromWide(negative, Uint128::Multiply(x.significand, y.significand), x.exponent + y.exponent,
+                              false);
+}
+
+Extended operator/(Extended a, Extended b) {
+    if (const auto nan = NotANumberResult(a, b)) return *nan;
+    const bool negative = a.Negative() != b.Negative();
+    if (a.IsInf()) return b.IsInf() ? Extended::DefaultNaN() : Extended::Infinity(negative);
+    if (b.IsInf()) return Extended::FromBits(negative, 0, 0);
+    if (b.IsZero()) return a.IsZero() ? Extended::DefaultNaN() : Extended::Infinity(negative);
+    if (a.IsZero()) return Extended::FromBits(negative, 0, 0);
+    return DivideFinite(negative, Unpack(a), Unpack(b));
+}
+
+bool operator==(Extended a, Extended b) { return std::is_eq(a <=> b); }
+
+std::partial_ordering operator<=>(Extended a, Extended b) {
+    const Kind ka = KindOf(a);
+    const Kind kb = KindOf(b);
+    if (ka == Kind::kUnsupported || kb == Kind::kUnsupported || IsNaNKind(ka) || IsNaNKind(kb)) {
+        return std::partial_ordering::unordered;
+    }
+    if (a.IsZero() && b.IsZero()) return std::partial_ordering::equivalent;
+    if (a.Negative() != b.Negative()) return b.Negative() ? std::partial_ordering::greater : std::partial_ordering::less;
+    // Between two negatives the larger magnitude is the smaller number.
+    return a.Negative() ? CompareMagnitudes(b, a) : CompareMagnitudes(a, b);
 }
 
 } // namespace basecalc

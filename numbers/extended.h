@@ -3,7 +3,20 @@
 // bit, 15-bit exponent, subnormals, signed zero) and its arithmetic, done
 // with integers: every CPU and every floating-point environment gives the
 // same bits. Every operation rounds to nearest, ties to even.
+//
+// Non-numbers behave as on the x87: an invalid operation (inf - inf, 0 × inf,
+// 0 / 0, inf / inf, or an operand in an encoding the x87 does not support:
+// an unnormal, a pseudo-infinity, a pseudo-NaN) gives DefaultNaN(); a NaN
+// operand gives that NaN made quiet (of two, the quiet one over a signaling
+// one, then the larger significand, then the positive one); a nonzero
+// finite value divided by zero gives an infinity with the sign of the
+// quotient. x + (-x) is +0, (-0) + (-0) is -0.
+//
+//   Extended::FromInteger(1) / Extended::FromInteger(3)  == 0xa.aaaaaaaaaaaaaabp-5
+//   (Extended::FromDouble(0x1p-1074) * Extended::FromDouble(0x1p-1074)).ToDouble() == 0
+//   Extended::FromInteger(0) / Extended::FromInteger(0)  is DefaultNaN()
 
+#include "numbers/fp_strict.h"
 #include "numbers/wide.h"
 
 #include <compare>
@@ -36,14 +49,17 @@ public:
     // The NaN that an invalid operation gives (the x87's "indefinite").
     static constexpr Extended DefaultNaN() { return FromBits(true, kMaxBiasedExponent, 3ULL << 62); }
 
-    // Exact: every double is an extended value.
+    // Exact: every double is an extended value. A NaN keeps its sign and
+    // payload and is made quiet.
     static Extended FromDouble(double value);
     static Extended FromInteger(std::int64_t value);  // exact
 
     // (negative ? -1 : 1) × (q + f) × 2^exponent2 with 0 <= f < 1, where f > 0
     // exactly when `sticky`: rounded to nearest, ties to even, to a normal or
     // subnormal value or zero; infinity when it rounds beyond the largest
-    // finite value.
+    // finite value. With `sticky`, q must reach below the result's last bit
+    // (any q of 65 bits or more does): f alone does not tell on which side of
+    // a half it lies.
     static Extended FromWide(bool negative, detail::Uint128 q, std::int64_t exponent2, bool sticky);
 
     [[nodiscard]] constexpr bool Negative() const { return (signExponent_ & 0x8000U) != 0; }
@@ -59,7 +75,11 @@ public:
 
     // Rounded to the nearest double, ties to even, subnormals kept; an
     // infinity when it rounds beyond the largest double (callers test for it
-    // before they store).
+    // before they store). A NaN keeps its sign and the top of its payload and
+    // is made quiet; an unsupported encoding gives the double's default NaN.
+    //
+    //   Extended::FromWide(false, (1ULL << 53) + 1, 0, false).ToDouble() == 0x1p53  (a tie, to even)
+    //   Extended::FromDouble(0x1p-1074).ScaleB(-1).ToDouble()          == 0        (a tie, to even)
     [[nodiscard]] double ToDouble() const;
 
     // × 2^n, rounded like any result (exact unless it leaves the normal range).

@@ -2,6 +2,7 @@
 // Reading and writing the display text in one of the calculator's four bases.
 
 #include "numbers/format.h"
+#include "numbers/fp_strict.h"
 
 #include <optional>
 #include <string>
@@ -9,24 +10,50 @@
 
 namespace basecalc {
 
-// The position of a base in the base lists: 0 binary, 1 octal, 2 decimal,
-// 3 hexadecimal. Any other value selects no base.
+// The position of a base in the base lists. Any other value selects no base
+// (a list with nothing selected gives -1); each operation says what it does
+// with such an index.
 using BaseIndex = int;
+
+inline constexpr BaseIndex kBinary = 0;
+inline constexpr BaseIndex kOctal = 1;
+inline constexpr BaseIndex kDecimal = 2;
+inline constexpr BaseIndex kHexadecimal = 3;
+
+// Whether the index selects one of the four bases.
+constexpr bool IsBase(BaseIndex base) { return base >= kBinary && base <= kHexadecimal; }
+
+// The radix of a positional base: binary, octal and hexadecimal are read and
+// written digit by digit with ',' as the point. No value for decimal, which
+// has its own text form, nor for an index that selects no base.
+//
+//   PositionalRadix(kOctal)   == 8
+//   PositionalRadix(kDecimal) == std::nullopt
+//   PositionalRadix(-1)       == std::nullopt
+constexpr std::optional<int> PositionalRadix(BaseIndex base) {
+    switch (base) {
+    case kBinary: return 2;
+    case kOctal: return 8;
+    case kHexadecimal: return 16;
+    default: return std::nullopt;
+    }
+}
 
 // Reads the text in the base. Decimal goes through DecimalToExtended and is
 // rounded to double. Binary, octal and hexadecimal are a positional sum with
-// ',' as the point: each digit times expl(k * logl(base)), added left to right
-// in extended precision and rounded to double after every addition.
+// ',' as the point: each digit times the weight Exp(k × Log(base)) of its
+// position (extended_math.h), added left to right in extended precision and
+// rounded to double after every addition.
 //
-// Returns no value for a base outside 0..3. Throws EConvertError naming the
+// Returns no value for an index that selects no base. Throws EConvertError naming the
 // whole text (decimal) or the one character without a digit value
 // (positional), and EOverflow when the value is beyond the double range.
 //
-//   ReadInBase("A,8", 3, {})   == 10.5
-//   ReadInBase("101,1", 0, {}) == 5.5
-//   ReadInBase("", 1, {})      == 0
-//   ReadInBase("19", 0, {})    == 11     (digits above the base count at face value)
-//   ReadInBase("-1", 3, {})    throws EConvertError "'-' is not a valid floating point value"
+//   ReadInBase("A,8", kHexadecimal, {}) == 10.5
+//   ReadInBase("101,1", kBinary, {})    == 5.5
+//   ReadInBase("", kOctal, {})          == 0
+//   ReadInBase("19", kBinary, {})       == 11     (digits above the base count at face value)
+//   ReadInBase("-1", kHexadecimal, {})  throws EConvertError "'-' is not a valid floating point value"
 std::optional<double> ReadInBase(std::string_view text, BaseIndex base, NumberFormat format);
 
 // Writes the value in the base. Decimal gives DecimalText. Binary, octal and
@@ -34,14 +61,14 @@ std::optional<double> ReadInBase(std::string_view text, BaseIndex base, NumberFo
 // digits, then "," and the fraction digits when there is a fraction; capital
 // letters for 10..15, no trailing zero.
 //
-// Returns no text for a base outside 0..3. Throws EInvalidOp in bases 2, 8, 16
+// Returns no text for an index that selects no base. Throws EInvalidOp in bases 2, 8, 16
 // when the value truncated toward zero does not fit a signed 64-bit integer
 // (from 2^63 up, below -2^63, infinities and NaN).
 //
-//   WriteInBase(171.6875, 3, {}) == "AB,B"
-//   WriteInBase(0.5, 0, {})      == "0,1"
-//   WriteInBase(-2.5, 0, {})     == "-10,1"
-//   WriteInBase(1e20, 1, {})     throws EInvalidOp
+//   WriteInBase(171.6875, kHexadecimal, {}) == "AB,B"
+//   WriteInBase(0.5, kBinary, {})           == "0,1"
+//   WriteInBase(-2.5, kBinary, {})          == "-10,1"
+//   WriteInBase(1e20, kOctal, {})           throws EInvalidOp
 std::optional<std::string> WriteInBase(double value, BaseIndex base, NumberFormat format);
 
 } // namespace basecalc

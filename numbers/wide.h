@@ -19,7 +19,7 @@ public:
     [[nodiscard]] constexpr std::uint64_t Low() const { return low_; }
     // Number of significant bits; 0 for zero.
     [[nodiscard]] constexpr int BitWidth() const {
-        return high_ != 0 ? 64 + std::bit_width(high_) : std::bit_width(low_);
+        return static_cast<int>(high_ != 0 ? 64 + std::bit_width(high_) : std::bit_width(low_));
     }
 
     // Shifts by 0..127 bits.

@@ -1,14 +1,17 @@
 # Shared by scripts/run and scripts/test: package checks and the build.
 # shellcheck shell=bash
 
-# Debian packages needed to build and start the calculator.
-RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core
+# Debian packages needed to build and start the calculator, and to make its
+# Debian package with cpack (file and dpkg-shlibdeps).
+RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core file dpkg-dev
               qt6-translations-l10n)  # Qt's own texts (the context menu) in Russian
 # And to build and run the whole test suite.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
-               xvfb xauth desktop-file-utils appstream dpkg-dev
+               xvfb xauth desktop-file-utils appstream
                x11-utils imagemagick python3  # the window screenshot: xwininfo, import, closing it
                qt6-base-private-dev           # the accessibility test switches accessibility on
+               libqt6svg6                     # Qt's SVG image plugin, for the icon test
+               locales-all                    # the decimal separator of a German locale
                qt6-gtk-platformtheme)         # the window under the dark GTK theme
 
 # ensure_packages PKG...: installs what is missing when run as root, otherwise
@@ -34,10 +37,14 @@ ensure_packages() {
 }
 
 # configure_and_build PRESET [TARGET...]
+# BASECALC_TESTS=ON or OFF, when set, switches the tests and benchmarks on or
+# off; unset, the build folder keeps what it had (on in a new one).
 configure_and_build() {
     local preset=$1
     shift
-    cmake --preset "$preset" -DBASECALC_WERROR="${BASECALC_WERROR:-OFF}" >/dev/null
+    local options=(-DBASECALC_WERROR="${BASECALC_WERROR:-OFF}")
+    if [ -n "${BASECALC_TESTS:-}" ]; then options+=(-DBASECALC_TESTS="$BASECALC_TESTS"); fi
+    cmake --preset "$preset" "${options[@]}" >/dev/null
     if [ $# -gt 0 ]; then
         cmake --build --preset "$preset" --target "$@"
     else

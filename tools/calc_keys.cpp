@@ -10,70 +10,31 @@
 //
 // Exit status 0 for a well-formed script, whatever the calculator raised;
 // 2 with one line on stderr naming the line number at the first malformed
-// line, after the transcript of the lines before it.
+// line, after the transcript of what came before it. The script is played as
+// it is read: the keys of a `keys` line before an unknown one have been
+// pressed and printed. 1 when the script cannot be read, memory runs out or
+// the transcript cannot be written.
 
 #include "engine/calc.h"
 #include "numbers/errors.h"
 #include "tools/key_script.h"
+#include "tools/script_reader.h"
 
-#include <algorithm>
-#include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
-#include <iterator>
+#include <new>
 #include <stdexcept>
 #include <string>
-#include <string_view>
-#include <vector>
+#include <system_error>
 
 namespace {
 
-using basecalc::BaseIndex;
-using basecalc::CalcState;
 using basecalc::keyscript::Calculator;
 using basecalc::keyscript::Key;
-using basecalc::keyscript::SkipSpaces;
-
-// A script line that cannot be played; what() says why.
-class MalformedLine : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// ---- Parsing -------------------------------------------------------------
-
-constexpr char kSpace = ' ';
-
-std::vector<Key> ParseKeys(std::string_view arguments) {
-    std::vector<Key> keys;
-    for (const auto token : basecalc::keyscript::SplitTokens(arguments)) {
-        const auto key = basecalc::keyscript::KeyFromCaption(token);
-        if (!key) throw MalformedLine("unknown key '" + std::string(token) + "'");
-        keys.push_back(*key);
-    }
-    return keys;
-}
-
-BaseIndex ParseBaseIndex(std::string_view arguments) {
-    const auto index = basecalc::keyscript::ParseBaseIndex(arguments);
-    if (!index) throw MalformedLine("expected one decimal integer in the 32-bit range");
-    return *index;
-}
-
-// "sep C": exactly one character after the single space.
-char ParseSeparator(std::string_view rest) {
-    if (rest.size() != 2 || rest.front() != kSpace) throw MalformedLine("expected one character");
-    return rest[1];
-}
-
-// The text of "set" and "type": everything after the single space that
-// follows the command word; nothing at all gives the empty text.
-std::string_view ParseText(std::string_view rest) {
-    if (!rest.empty()) rest.remove_prefix(1); // the command word ends at a space
-    return rest;
-}
-
-// ---- Playing -------------------------------------------------------------
+using basecalc::keyscript::ScriptReader;
+using basecalc::keyscript::Step;
 
 void PrintDisplay(const Calculator& calc) { std::cout << '"' << calc.display << "\"\n"; }
 
@@ -93,100 +54,72 @@ void PressAndPrint(Calculator& calc, const Key& key) {
     PrintDisplay(calc);
 }
 
-// Typing at the end of the display: the window's key filter decides, and an
-// admitted backspace deletes the last character as the display would.
-void Type(Calculator& calc, std::string_view text) {
-    constexpr char backspace = 8;
-    for (const char c : text) {
-        if (!basecalc::DisplayAdmits(c, calc.format)) continue;
-        if (c == backspace) {
-            if (!calc.display.empty()) calc.display.pop_back();
-        } else {
-            calc.display.push_back(c);
-        }
-    }
-}
-
-// C's %a form as glibc writes it: 0x1.4p+2, 0x0p+0, -0x0p+0.
-std::string HexFloat(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%a", value);
-    return buffer;
-}
-
-void PrintState(const CalcState& s) {
-    std::cout << "state operand1=" << HexFloat(s.operand1) << " operand2=" << HexFloat(s.operand2)
-              << " resultValue=" << HexFloat(s.resultValue) << " opCode=" << s.opCode
-              << " newEntry=" << s.newEntry << " commaEntered=" << s.commaEntered
-              << " commaReset=" << s.commaReset << " operatorPressed=" << s.operatorPressed << '\n';
-}
-
-bool IsSkipped(std::string_view line) {
-    const auto text = SkipSpaces(line);
-    return text.empty() || text.front() == '#';
-}
-
-// Parses one line fully before playing it, so a malformed line has no effect.
-void PlayLine(Calculator& calc, std::string_view line) {
-    line = SkipSpaces(line);
-    const auto wordEnd = std::min(line.find(kSpace), line.size());
-    const std::string_view word = line.substr(0, wordEnd);
-    const std::string_view rest = line.substr(wordEnd);
-
-    if (word == "keys") {
-        for (const Key& key : ParseKeys(rest)) PressAndPrint(calc, key);
-    } else if (word == "src") {
-        calc.sourceBase = ParseBaseIndex(rest);
+void Play(Calculator& calc, const Step& step) {
+    switch (step.kind) {
+    case Step::PressKey: PressAndPrint(calc, step.key); break;
+    case Step::SourceBase:
+        calc.sourceBase = step.index;
         basecalc::SourceBaseChanged(calc.display);
         PrintDisplay(calc);
-    } else if (word == "dst") {
-        calc.targetBase = ParseBaseIndex(rest);
+        break;
+    case Step::TargetBase:
+        calc.targetBase = step.index;
         PrintDisplay(calc);
-    } else if (word == "set") {
-        calc.display = std::string(ParseText(rest));
+        break;
+    case Step::SetText:
+        if (step.first) calc.display.clear();
+        calc.display.append(step.text);
+        if (step.last) PrintDisplay(calc);
+        break;
+    case Step::TypeText:
+        basecalc::keyscript::Type(calc, step.text);
+        if (step.last) PrintDisplay(calc);
+        break;
+    case Step::Separator:
+        calc.format.decimalSeparator = step.separator;
         PrintDisplay(calc);
-    } else if (word == "type") {
-        Type(calc, ParseText(rest));
-        PrintDisplay(calc);
-    } else if (word == "sep") {
-        calc.format.decimalSeparator = ParseSeparator(rest);
-        PrintDisplay(calc);
-    } else if (word == "state") {
-        if (!rest.empty()) throw MalformedLine("'state' takes nothing after it");
-        PrintState(calc.state);
-    } else {
-        throw MalformedLine("unknown command '" + std::string(word) + "'");
+        break;
+    case Step::ShowState: std::cout << basecalc::keyscript::StateLine(calc.state) << '\n'; break;
+    case Step::Malformed:
+    case Step::End: break;
     }
 }
 
-// Lines end at LF only; a final line without LF still counts.
-std::vector<std::string> ReadLines(std::istream& in) {
-    const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < all.size()) {
-        const auto end = std::min(all.find('\n', start), all.size());
-        lines.push_back(all.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
+// Standard input, read as it comes.
+std::size_t ReadInput(char* buffer, std::size_t size) {
+    const std::size_t n = std::fread(buffer, 1, size, stdin);
+    if (n == 0 && std::ferror(stdin)) throw std::system_error(errno, std::generic_category(), "cannot read the script");
+    return n;
+}
+
+int Fail(const ScriptReader& reader, const std::string& message, int status) {
+    std::cout.flush();
+    std::cerr << "calc-keys: line " << reader.LineNumber() << ": " << message << '\n';
+    return status;
 }
 
 } // namespace
 
 int main() {
+    std::ios::sync_with_stdio(false);
     Calculator calc;
-    const auto lines = ReadLines(std::cin);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (IsSkipped(lines[i])) continue;
-        try {
-            PlayLine(calc, lines[i]);
-        } catch (const MalformedLine& error) {
-            std::cout.flush();
-            std::cerr << "calc-keys: line " << i + 1 << ": " << error.what() << '\n';
-            return 2;
+    ScriptReader reader(ReadInput);
+    try {
+        for (Step step = reader.Next(); step.kind != Step::End; step = reader.Next()) {
+            if (step.kind == Step::Malformed) return Fail(reader, step.message, 2);
+            Play(calc, step);
         }
+    } catch (const std::system_error& error) {
+        return Fail(reader, error.what(), 1);
+    } catch (const std::bad_alloc&) {
+        return Fail(reader, "out of memory", 1);
+    } catch (const std::length_error&) {
+        return Fail(reader, "the display would be longer than a string can be", 1);
     }
     std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "calc-keys: line " << reader.LineNumber() << ": cannot write the transcript\n";
+        return 1;
+    }
     return 0;
 }

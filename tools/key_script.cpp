@@ -1,27 +1,20 @@
 #include "tools/key_script.h"
 
-#include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace basecalc::keyscript {
 
 namespace {
-constexpr char kSpace = ' ';
+
+// C's %a form as glibc writes it: 0x1.4p+2, 0x0p+0, -0x0p+0.
+std::string HexFloat(double value) {
+    std::array<char, 64> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%a", value);
+    return buffer.data();
 }
 
-std::string_view SkipSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == kSpace) text.remove_prefix(1);
-    return text;
-}
-
-std::vector<std::string_view> SplitTokens(std::string_view text) {
-    std::vector<std::string_view> tokens;
-    for (text = SkipSpaces(text); !text.empty(); text = SkipSpaces(text)) {
-        const auto end = std::min(text.find(kSpace), text.size());
-        tokens.push_back(text.substr(0, end));
-        text.remove_prefix(end);
-    }
-    return tokens;
-}
+} // namespace
 
 std::optional<Key> KeyFromCaption(std::string_view caption) {
     if (caption.size() == 1) {
@@ -43,24 +36,29 @@ std::optional<Key> KeyFromCaption(std::string_view caption) {
     return std::nullopt;
 }
 
-std::optional<BaseIndex> ParseBaseIndex(std::string_view arguments) {
-    const auto tokens = SplitTokens(arguments);
-    if (tokens.size() != 1) return std::nullopt;
-    std::string_view digits = tokens.front();
-    const bool negative = digits.front() == '-';
-    if (digits.front() == '-' || digits.front() == '+') digits.remove_prefix(1);
-    if (digits.empty()) return std::nullopt;
-    // The magnitude is checked digit by digit, so it never overflows: 2^31 is
-    // the largest a 32-bit integer's magnitude can be (for -2^31).
-    std::int64_t magnitude = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > std::int64_t{1} << 31) return std::nullopt;
+std::string_view Caption(const Key& key) {
+    // Each digit's caption is the digit itself, from this table.
+    static constexpr std::string_view kDigits = "0123456789ABCDEF";
+    switch (key.kind) {
+    case Key::Digit: {
+        const auto at = kDigits.find(key.digit);
+        return at == std::string_view::npos ? "?" : kDigits.substr(at, 1);
     }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX) return std::nullopt;
-    return static_cast<BaseIndex>(value);
+    case Key::Comma: return ",";
+    case Key::Sign: return "+/-";
+    case Key::Clear: return "CA";
+    case Key::Delete: return "DEL";
+    case Key::Operator:
+        switch (key.code) {
+        case opAdd: return "+";
+        case opSubtract: return "-";
+        case opMultiply: return "*";
+        case opDivide: return "/";
+        default: return "?";
+        }
+    case Key::Result: return "=";
+    }
+    return "?";
 }
 
 void Press(Calculator& calc, const Key& key) {
@@ -74,6 +72,25 @@ void Press(Calculator& calc, const Key& key) {
     case Key::Operator: OperatorKey(state, display, sourceBase, key.code, format); break;
     case Key::Result: ResultKey(state, display, sourceBase, targetBase, format); break;
     }
+}
+
+void Type(Calculator& calc, std::string_view text) {
+    constexpr char kBackspace = 8;
+    for (const char c : text) {
+        if (!DisplayAdmits(c, calc.format)) continue;
+        if (c == kBackspace) {
+            if (!calc.display.empty()) calc.display.pop_back();
+        } else {
+            calc.display.push_back(c);
+        }
+    }
+}
+
+std::string StateLine(const CalcState& s) {
+    return "state operand1=" + HexFloat(s.operand1) + " operand2=" + HexFloat(s.operand2) +
+           " resultValue=" + HexFloat(s.resultValue) + " opCode=" + std::to_string(s.opCode) +
+           " newEntry=" + std::to_string(s.newEntry) + " commaEntered=" + std::to_string(s.commaEntered) +
+           " commaReset=" + std::to_string(s.commaReset) + " operatorPressed=" + std::to_string(s.operatorPressed);
 }
 
 } // namespace basecalc::keyscript

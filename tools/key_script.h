@@ -1,6 +1,7 @@
 #pragma once
 // The pieces of a key script that the player and the key-script fuzzer share:
-// what the window holds, the buttons by caption, and the pressing of one.
+// what the window holds, the buttons by caption, the pressing of one, and
+// the transcript's state line. The script's parser is script_reader.h.
 
 #include "engine/calc.h"
 
@@ -8,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace basecalc::keyscript {
 
@@ -18,8 +18,8 @@ namespace basecalc::keyscript {
 struct Calculator {
     CalcState state{.newEntry = 1};
     std::string display;
-    BaseIndex sourceBase = 2;
-    BaseIndex targetBase = 2;
+    BaseIndex sourceBase = kDecimal;
+    BaseIndex targetBase = kDecimal;
     NumberFormat format{'.'};
 };
 
@@ -27,26 +27,30 @@ struct Calculator {
 struct Key {
     enum Kind { Digit, Comma, Sign, Clear, Delete, Operator, Result } kind;
     char digit = 0;         // Digit: '0'..'9', 'A'..'F'
-    std::int32_t code = 0;  // Operator: 1..4
+    OpCode code = opNone;   // Operator: opAdd..opDivide
 };
-
-// The text without its leading spaces (code 32 only).
-std::string_view SkipSpaces(std::string_view text);
-
-// Splits at runs of spaces; empty tokens are dropped.
-std::vector<std::string_view> SplitTokens(std::string_view text);
 
 // A button caption to its key: "0".."9", "A".."F", ",", "+/-", "CA", "DEL",
 // "+", "-", "*", "/", "=". Case-sensitive, as the letter buttons carry
 // capitals: "a" gives no key.
 std::optional<Key> KeyFromCaption(std::string_view caption);
 
-// One decimal integer in the 32-bit range, optionally signed, with spaces
-// around it: "3", " -1", "+2", "2147483647". No value for anything else.
-std::optional<BaseIndex> ParseBaseIndex(std::string_view arguments);
+// The caption of the key's button: Caption(*KeyFromCaption("CA")) is "CA".
+std::string_view Caption(const Key& key);
 
 // Presses the key: the engine operation the window's button calls, with the
 // window's arguments. Throws what the operation throws.
 void Press(Calculator& calc, const Key& key);
+
+// Types the characters at the end of the display through the window's key
+// filter: admitted ones are appended, an admitted backspace deletes the last
+// character, the others are dropped. Changes no field of the state.
+void Type(Calculator& calc, std::string_view text);
+
+// The transcript line of `state`, without its line end:
+// "state operand1=0x1p+1 operand2=0x1.8p+1 resultValue=0x1.4p+2 opCode=1
+// newEntry=1 commaEntered=0 commaReset=1 operatorPressed=1" (one line), each
+// double in C's %a form.
+std::string StateLine(const CalcState& state);
 
 } // namespace basecalc::keyscript

@@ -108,20 +108,13 @@ QAccessibleInterface* NoticeAccessible(const QString&, QObject* object) {
 } // namespace
 
 // A result must be spoken while the focus is on "=", also when the display
-// already showed it. Orca speaks a text change only in the object with the
-// focus (or its child), so the display's own text events go unheard there,
-// and an unchanged text sends none. Tried with Orca 43 on Qt 6.4's AT-SPI
-// bridge (bench/a11y/orca_probe.sh): a text update on the display is ignored
-// for lack of focus, the display reported shown again for its role, and a
-// value change on it or QAccessible::Alert never leave the bridge. A new name
-// or description on the focused button arrives without its text, which Orca
-// fails to process; it is heard only when the button next takes the focus,
-// and the button would lose what it says it does. A notification that
-// reports itself shown is spoken whatever has the focus, once per event:
-// "notification 0" for 0 * 5 =, again for each further "=" with the same
-// result, "notification 8" for 7 + 1 =. The notice stays hidden and takes
-// no focus, so the window looks and tabs as before.
-// An error needs none of this: its box is an alert and takes the focus.
+// already showed it. A screen reader speaks a text change only in the object
+// with the focus, and an unchanged text sends none, so the display's own
+// events go unheard. A notification that reports itself shown is spoken
+// whatever has the focus, once per event; this one stays hidden and takes no
+// focus, so the window looks and tabs as before. An error needs none of
+// this: its box is an alert and takes the focus. What else was tried, and
+// what Orca made of it: bench/a11y/README.md.
 void Tcalc::AnnounceResult() {
     if (!QAccessible::isActive()) return;
     if (!resultNotice_) {
@@ -145,7 +138,7 @@ void Tcalc::DigitClick(char digit) {
     OnDisplay([&](std::string& display) { DigitKey(state_, display, SourceBase(), digit); });
 }
 
-void Tcalc::OperatorClick(std::int32_t code) {
+void Tcalc::OperatorClick(OpCode code) {
     OnDisplay([&](std::string& display) { OperatorKey(state_, display, SourceBase(), code, format_); });
 }
 

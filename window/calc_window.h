@@ -85,7 +85,7 @@ private:
     bool konssKeyPress(const QKeyEvent& event) const;
 
     void DigitClick(char digit);
-    void OperatorClick(std::int32_t code);
+    void OperatorClick(OpCode code);
     // Whether an operation's outcome is announced to a screen reader: the
     // result of "=" is; an error announces itself with its box.
     enum class Outcome { Edit, Result };

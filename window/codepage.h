@@ -3,6 +3,8 @@
 // interface's language; the widgets hold Unicode. These two functions are the
 // only crossing between them.
 
+#include "window/codepage_char.h"
+
 #include <QString>
 
 #include <string>
@@ -26,8 +28,5 @@ bool SameInCodePage(QStringView text, std::string_view bytes);
 // gives U+FFFD; ToCodePage never produces it.
 //   FromCodePage("\xDF") == u"Я"
 QString FromCodePage(std::string_view text);
-
-// One code point to its byte, '?' when the code page lacks it.
-char ToCodePageChar(char32_t codePoint);
 
 } // namespace basecalc

@@ -8,19 +8,15 @@
 #include <QLocale>
 #include <QMessageBox>
 
-#include <utility>
+#include <string>
 
 namespace basecalc {
 
 namespace {
 
-bool TakesDot(std::string_view message) {
-    return !message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.');
-}
-
 // The box keeps the whole message, which its label may show only in part,
-// and copies it whole on Ctrl+C (a message box's copy key on the desktop the
-// calculator was designed for).
+// and copies it whole on Ctrl+C, the copy key of a message box on many
+// desktops.
 class ErrorBox : public QMessageBox {
 public:
     ErrorBox(const QString& caption, std::string_view message, QWidget* parent)
@@ -43,14 +39,8 @@ private:
 
 } // namespace
 
-std::string BoxText(std::string_view message) {
-    std::string text(message);
-    if (TakesDot(message)) text.push_back('.');
-    return text;
-}
-
 QString ShownBoxText(std::string_view message) {
-    const bool dot = TakesDot(message);
+    const bool dot = TakesFinalDot(message);
     const QString end = dot ? QStringLiteral(".") : QString();
     const std::size_t length = message.size() + (dot ? 1 : 0);
     if (length <= kShownLimit) return FromCodePage(message) + end;

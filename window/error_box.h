@@ -2,25 +2,17 @@
 // How an error raised by a key reaches the user: a modal box with the error's
 // message, the application title as caption, the stop icon and one OK button.
 
+#include "window/error_text.h"
+
 #include <QString>
 
 #include <memory>
-#include <string>
 #include <string_view>
 
 class QMessageBox;
 class QWidget;
 
 namespace basecalc {
-
-// The message as the box shows it: a final "." is added when the message is
-// not empty and its last character's code is above that of "." (a letter, a
-// digit, ':' or '?'), never after ".", ")", "'" or a space. Codes are those of
-// the single-byte text, so a Cyrillic letter (0xC0 and up) counts as above.
-//   BoxText("Floating point overflow")                  == "Floating point overflow."
-//   BoxText("'x' is not a valid floating point value")  == "... value."
-//   BoxText("Done.") == "Done."     BoxText("") == ""
-std::string BoxText(std::string_view message);
 
 // What the box's label shows of BoxText(message), in Unicode. A text of up to
 // kShownLimit characters is shown whole. A longer one (a quoted display of

@@ -1,15 +1,26 @@
-// basecalc: the calculator window and its event loop.
+// basecalc: the calculator window and its event loop, or, with options, the
+// help, the version or a conversion without a window.
 
 #include "window/app_title.h"
 #include "window/calc_window.h"
+#include "window/command_line.h"
 #include "window/locale_separator.h"
 #include "window/qt_translations.h"
+#include "window/session_bus.h"
 
 #include <QApplication>
 
 #include <clocale>
+#include <string_view>
+#include <vector>
 
 int main(int argc, char* argv[]) {
+    // Before any display is needed: the options of ours work without one.
+    const basecalc::CommandLine commandLine =
+        basecalc::ParseCommandLine(std::vector<std::string_view>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (commandLine.mode != basecalc::CommandLine::Mode::Window) return basecalc::RunCommandLine(commandLine);
+
+    basecalc::AvoidSessionBusAutolaunch();
     QApplication app(argc, argv);
     // QApplication adopts the user's locale for everything; the numbers are
     // converted with the separator the window passes in, never with the C

@@ -15,8 +15,8 @@
 #   bench/a11y/orca_probe.sh [-b BINARY] STEP...
 #
 # A STEP is one of
-#   click NAME   click the button with that object name (c0..c9, cA..cF, ct,
-#                zn, ccc, Button1, sl, vch, umn, del, ok)
+#   click NAME   click the control with that object name (c0..c9, cA..cF, ct,
+#                zn, ccc, Button1, sl, vch, umn, del, ok; red, isss, konss)
 #   key KEYSYM   press a key in the window (Tab, space, 5, asterisk...)
 #   wait SECONDS
 # e.g. 0 * 5 = and = again (the same result twice), with the mouse, and then
@@ -42,21 +42,20 @@ done
 shift $((OPTIND - 1))
 [[ -x $binary ]] || { echo "no program at $binary (build it, or give -b)" >&2; exit 2; }
 
-# The window's place on the screen and its buttons' client rectangles
-# (x y width height), as the window lays them out.
-readonly window_x=229 window_y=371
-declare -A button=(
-    [c7]="40 56 49 49" [c8]="96 56 49 49" [c9]="152 56 49 49"
-    [c4]="40 112 49 49" [c5]="96 112 49 49" [c6]="152 112 49 49"
-    [c1]="40 168 49 49" [c2]="96 168 49 49" [c3]="152 168 49 49"
-    [ct]="40 224 49 49" [c0]="96 224 49 49" [zn]="152 224 49 49"
-    [Button1]="216 224 49 49" [ccc]="272 224 49 49"
-    [cE]="216 56 49 49" [cF]="272 56 49 49" [cC]="216 112 49 49"
-    [cD]="272 112 49 49" [cA]="216 168 49 49" [cB]="272 168 49 49"
-    [umn]="336 72 49 49" [del]="392 72 49 49"
-    [sl]="336 128 49 49" [vch]="392 128 49 49"
-    [ok]="336 192 105 57"
-)
+# The window's place on the screen and its controls' client rectangles
+# (x y width height), from the window's layout table: layout-rects is built
+# beside the program.
+rects=$(dirname "$binary")/layout-rects
+[[ -x $rects ]] || { echo "no layout-rects beside $binary (build the bench targets)" >&2; exit 2; }
+declare -A button=()
+while read -r name x y w h; do
+    if [[ $name == window ]]; then
+        window_x=$x window_y=$y
+    else
+        button[$name]="$x $y $w $h"
+    fi
+done < <("$rects")
+readonly window_x window_y
 
 if [[ -z ${ORCA_PROBE_INNER:-} ]]; then
     if [[ $(id -u) == 0 ]]; then

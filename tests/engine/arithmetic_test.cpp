@@ -7,11 +7,13 @@
 #include "engine/calc.h"
 #include "numbers/errors.h"
 
+#include "tests/support/mpfr_reference.h"
+
 #include <gtest/gtest.h>
-#include <mpfr.h>
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -22,7 +24,7 @@ namespace {
 constexpr BaseIndex kNoBase = -1;
 
 // resultValue after "=" with operand1, the operation and operand2 pending.
-double Compute(double operand1, std::int32_t code, double operand2) {
+double Compute(double operand1, OpCode code, double operand2) {
     CalcState state{.newEntry = 1};
     state.operand1 = operand1;
     state.operand2 = operand2;
@@ -40,7 +42,7 @@ double Compute(double operand1, std::int32_t code, double operand2) {
 struct DoubleRounding {
     const char* name;
     double operand1;
-    std::int32_t code;
+    OpCode code;
     double operand2;
     double expected;
     double onceRounded;
@@ -72,24 +74,12 @@ TEST_P(RoundsTwice, ToExtendedThenToDouble) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, RoundsTwice, testing::ValuesIn(kDoubleRounding),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
-// The reference: MPFR at 64 bits (round to nearest even, exponent range far
-// beyond the extended one), then rounded to double; infinity means overflow.
-double Reference(double operand1, std::int32_t code, double operand2) {
-    mpfr_t a, b, r;
-    mpfr_inits2(64, a, b, r, static_cast<mpfr_ptr>(nullptr));
-    mpfr_set_d(a, operand1, MPFR_RNDN);
-    mpfr_set_d(b, operand2, MPFR_RNDN);
-    switch (code) {
-    case opAdd: mpfr_add(r, a, b, MPFR_RNDN); break;
-    case opSubtract: mpfr_sub(r, a, b, MPFR_RNDN); break;
-    case opMultiply: mpfr_mul(r, a, b, MPFR_RNDN); break;
-    default: mpfr_div(r, a, b, MPFR_RNDN); break;
-    }
-    const double result = mpfr_get_d(r, MPFR_RNDN);
-    mpfr_clears(a, b, r, static_cast<mpfr_ptr>(nullptr));
-    return result;
+// The reference: the exact result rounded to the extended format, then to
+// double; no value means overflow.
+std::optional<double> Reference(double operand1, OpCode code, double operand2) {
+    return test::TwiceRounded(operand1, "?+-*/"[code], operand2);
 }
 
 // Random doubles over the whole range, subnormals included, and pairs whose
@@ -113,17 +103,17 @@ TEST(ResultKeyArithmetic, MatchesTheExactResultRoundedTwice) {
     RandomOperands random(20240611);
     int compared = 0;
     for (int i = 0; i < 40000; ++i) {
-        const std::int32_t code = opAdd + i % 4;
+        const auto code = static_cast<OpCode>(opAdd + i % 4);
         const bool nearby = i % 3 == 0;
         const double a = random.Next(-1074, 1023);
         const double b = nearby ? std::ldexp(random.Next(-2, 2), std::ilogb(a == 0 ? 1.0 : a))
                                 : random.Next(-1074, 1023);
         if (code == opDivide && b == 0.0) continue;
-        const double expected = Reference(a, code, b);
-        if (std::isinf(expected)) {
+        const auto expected = Reference(a, code, b);
+        if (!expected) {
             EXPECT_THROW(Compute(a, code, b), EOverflow) << std::hexfloat << a << " op" << code << " " << b;
         } else {
-            ASSERT_EQ(Compute(a, code, b), expected) << std::hexfloat << a << " op" << code << " " << b;
+            ASSERT_EQ(Compute(a, code, b), *expected) << std::hexfloat << a << " op" << code << " " << b;
             ++compared;
         }
     }
@@ -164,7 +154,7 @@ TEST(ResultKeyArithmetic, OverflowIsJudgedOnTheTwiceRoundedResult) {
             EXPECT_EQ(state.resultValue, kMax);
         }
         EXPECT_EQ(display, "x");
-        EXPECT_TRUE(std::isinf(Reference(kMax, opAdd, c.operand2)) == c.overflows);
+        EXPECT_EQ(!Reference(kMax, opAdd, c.operand2).has_value(), c.overflows);
     }
 }
 

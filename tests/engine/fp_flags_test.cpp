@@ -22,14 +22,11 @@ struct FlagsCase {
     bool throws;
 };
 
-constexpr BaseIndex kBinary = 0;
-constexpr BaseIndex kDecimal = 2;
-constexpr BaseIndex kHex = 3;
 constexpr NumberFormat kPoint{'.'};
 
 // A pending operation with operand1 as given; the display then holds the
 // second operand.
-std::function<void(CalcState&, std::string&)> Result(double operand1, std::int32_t code,
+std::function<void(CalcState&, std::string&)> Result(double operand1, OpCode code,
                                                    std::string secondOperand, BaseIndex target) {
     return [=](CalcState& state, std::string& display) {
         state.operand1 = operand1;
@@ -65,7 +62,7 @@ const FlagsCase kFlagsCases[] = {
     {"DivisionByZero", Result(6.0, opDivide, "0", kDecimal), true},
     {"ZeroByZero", Result(0.0, opDivide, "-0", kDecimal), true},
     {"WriterRefusesBinary", Result(1e10, opMultiply, "1E9", kBinary), true},
-    {"InexactHexFraction", Result(0.1, opAdd, "0", kHex), false},
+    {"InexactHexFraction", Result(0.1, opAdd, "0", kHexadecimal), false},
     {"DecimalReadingUnderflows", Operator("1E-400", kDecimal), false},
     {"DecimalReadingOverflows", Operator("2E308", kDecimal), true},
     {"PositionalReadingOverflows", Operator("1" + std::string(1024, '0'), kBinary), true},
@@ -95,7 +92,7 @@ TEST_P(NoFlagOutlivesTheOperation, WhetherItCompletesOrFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, NoFlagOutlivesTheOperation, testing::ValuesIn(kFlagsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace basecalc

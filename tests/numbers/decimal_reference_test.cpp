@@ -5,10 +5,10 @@
 // ReadInBase must round that extended value to a double (a second rounding,
 // which texts just beside a point halfway between two doubles expose).
 
-#include "mpfr_reference.h"
 #include "numbers/decimal.h"
 #include "numbers/positional.h"
-#include "outcome.h"
+#include "tests/support/matches.h"
+#include "tests/support/mpfr_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -151,12 +151,12 @@ protected:
 
     // True while the test should go on.
     bool Check(const Case& c) {
-        const std::optional<long double> extended = ExtendedOf(c.value);
+        const std::optional<Extended> extended = ExtendedOf(c.value);
         const std::optional<Failure> refusal =
             extended ? std::nullopt : std::optional<Failure>(ConvertError(c.text));
         const auto got = Capture([&] { return DecimalToExtended(c.text, NumberFormat{c.separator}); });
-        const auto firstCheck = Matches(got, extended, refusal, SameValue<long double>,
-                                        [](long double v) { return Hex(v); });
+        const auto firstCheck = Matches(got, extended, refusal, SameValue<Extended>,
+                                        [](Extended v) { return Hex(v); });
 
         std::optional<std::optional<double>> asDouble;
         std::optional<Failure> readFailure = refusal;
@@ -165,13 +165,13 @@ protected:
             if (d) asDouble = d;
             else readFailure = OverflowError();
             if (!d) ++seen.overflow;
-            else if (*d == 0 && *extended != 0) ++seen.belowDoubles;
+            else if (*d == 0 && !extended->IsZero()) ++seen.belowDoubles;
             else if (std::fabs(*d) < 0x1p-1022 && *d != 0) ++seen.subnormalDouble;
             else ++seen.normal;
         } else {
             ++seen.refused;
         }
-        const auto read = Capture([&] { return ReadInBase(c.text, 2, NumberFormat{c.separator}); });
+        const auto read = Capture([&] { return ReadInBase(c.text, kDecimal, NumberFormat{c.separator}); });
         const auto secondCheck = Matches(
             read, asDouble, readFailure,
             [](const std::optional<double>& a, const std::optional<double>& b) {
@@ -180,9 +180,9 @@ protected:
             [](const std::optional<double>& v) { return v ? Hex(*v) : std::string("no value"); });
 
         if (firstCheck && secondCheck) return true;
-        const std::string where = "seed " + std::to_string(kSeed) + ", text " + Shown(c.text, 120) +
+        const std::string where = "seed " + std::to_string(kSeed) + ", text " + Quote(c.text, 120) +
                                   " separator '" + c.separator + "' (MPFR read " +
-                                  Shown(c.value.Text(), 120) + ")";
+                                  Quote(c.value.Text(), 120) + ")";
         if (!firstCheck) ADD_FAILURE() << "DecimalToExtended: " << firstCheck.message() << "\n  " << where;
         if (!secondCheck) ADD_FAILURE() << "ReadInBase decimal: " << secondCheck.message() << "\n  " << where;
         if (++reported < kMaxReported) return true;

@@ -1,9 +1,9 @@
 // DecimalText against the two-step rounding worked out from MPFR's exact
 // decimal expansion of the double, on seeded random doubles.
 
-#include "mpfr_reference.h"
 #include "numbers/decimal.h"
-#include "outcome.h"
+#include "tests/support/matches.h"
+#include "tests/support/mpfr_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ protected:
         const std::string expected = ReferenceDecimalText(value, sep);
         const auto got = Capture([&] { return DecimalText(value, NumberFormat{sep}); });
         const auto ok = Matches(got, std::optional<std::string>(expected), std::optional<Failure>(),
-                                std::equal_to<>(), [](const std::string& t) { return Shown(t); });
+                                std::equal_to<>(), [](const std::string& t) { return Quote(t); });
         if (ok) return true;
         const ExactDecimal exact = ExactDigits(value);
         ADD_FAILURE() << ok.message() << "\n  DecimalText(" << Hex(value) << ") separator '" << sep

@@ -2,7 +2,7 @@
 // fixed and the scientific form, and the separator.
 
 #include "numbers/decimal.h"
-#include "outcome.h"
+#include "tests/support/matches.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ void CheckRows(const std::vector<Row>& rows) {
             const auto got = Capture([&] { return DecimalText(row.value, NumberFormat{sep}); });
             EXPECT_TRUE(Matches(got, std::optional<std::string>(WithSeparator(row.text, sep)),
                                 std::optional<Failure>(), std::equal_to<>(),
-                                [](const std::string& t) { return Shown(t); }));
+                                [](const std::string& t) { return Quote(t); }));
         }
     }
 }

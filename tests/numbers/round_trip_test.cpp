@@ -3,7 +3,7 @@
 // in the normal range is exact too.
 
 #include "numbers/positional.h"
-#include "outcome.h"
+#include "tests/support/matches.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +35,10 @@ protected:
             const std::string& text = **written.value;
             const auto read = Capture([&] { return ReadInBase(text, base, format); });
             if (read.failure || read.flagsLeft != 0 || !read.value || !*read.value)
-                failure = "ReadInBase(" + Shown(text) + "): " + Describe(read.failure) + ", flags " +
+                failure = "ReadInBase(" + Quote(text) + "): " + Describe(read.failure) + ", flags " +
                           FlagNames(read.flagsLeft);
             else if (!SameValue(**read.value, value))
-                failure = "ReadInBase(" + Shown(text) + ") gave " + Hex(**read.value);
+                failure = "ReadInBase(" + Quote(text) + ") gave " + Hex(**read.value);
         }
         if (failure.empty()) return true;
         ADD_FAILURE() << failure << "\n  value " << Hex(value) << ", base index " << base
@@ -69,11 +69,11 @@ TEST_P(RoundTrip, RandomValues) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, RoundTrip, ::testing::Values(0, 1, 3),
-                         [](const ::testing::TestParamInfo<BaseIndex>& info) {
-                             return info.param == 0 ? std::string("Binary")
-                                    : info.param == 1 ? std::string("Octal")
-                                                      : std::string("Hexadecimal");
+INSTANTIATE_TEST_SUITE_P(Bases, RoundTrip, ::testing::Values(kBinary, kOctal, kHexadecimal),
+                         [](const ::testing::TestParamInfo<BaseIndex>& row) {
+                             return row.param == kBinary  ? std::string("Binary")
+                                    : row.param == kOctal ? std::string("Octal")
+                                                           : std::string("Hexadecimal");
                          });
 
 } // namespace

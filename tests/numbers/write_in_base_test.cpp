@@ -2,148 +2,125 @@
 // the values refused because their truncation does not fit 64 bits.
 
 #include "numbers/positional.h"
-#include "outcome.h"
+#include "tests/support/matches.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace basecalc::test {
 namespace {
 
-constexpr BaseIndex kBin = 0, kOct = 1, kDec = 2, kHex = 3;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// A value and its text in binary, octal and hexadecimal; kRefused where the
+// writing raises EInvalidOp.
+constexpr std::nullopt_t kRefused = std::nullopt;
 struct Row {
     const char* name;
     double value;
-    BaseIndex base;
-    std::optional<std::string> text;  // empty: refused with EInvalidOp
+    std::optional<std::string> bin, oct, hex;
 };
 
-Row Writes(const char* name, double v, BaseIndex base, std::string text) {
-    return {name, v, base, std::move(text)};
-}
-Row Refused(const char* name, double v, BaseIndex base) { return {name, v, base, std::nullopt}; }
-
 std::string ShowText(const std::optional<std::string>& t) {
-    return t ? Shown(*t, 1200) : std::string("no text");
+    return t ? Quote(*t, 1200) : std::string("no text");
 }
 
 void CheckRows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
-        // The positional bases ignore the decimal separator.
-        for (char sep : {',', '.'}) {
-            SCOPED_TRACE(std::string(row.name) + ": WriteInBase(" + Hex(row.value) + ", " +
-                         std::to_string(row.base) + ") with separator '" + sep + "'");
-            const auto got = Capture([&] { return WriteInBase(row.value, row.base, NumberFormat{sep}); });
-            const auto expected = row.text ? std::optional<std::optional<std::string>>(row.text)
-                                           : std::nullopt;
-            const auto failure = row.text ? std::nullopt : std::optional<Failure>(InvalidOpError());
-            EXPECT_TRUE(Matches(got, expected, failure, std::equal_to<>(), ShowText));
+        const std::pair<BaseIndex, const std::optional<std::string>&> bases[] = {
+            {kBinary, row.bin}, {kOctal, row.oct}, {kHexadecimal, row.hex}};
+        for (const auto& [base, text] : bases) {
+            // The positional bases ignore the decimal separator.
+            for (char sep : {',', '.'}) {
+                SCOPED_TRACE(std::string(row.name) + ": WriteInBase(" + Hex(row.value) + ", " +
+                             std::to_string(base) + ") with separator '" + sep + "'");
+                const auto got = Capture([&] { return WriteInBase(row.value, base, NumberFormat{sep}); });
+                const auto expected = text ? std::optional<std::optional<std::string>>(text) : std::nullopt;
+                const auto failure = text ? std::nullopt : std::optional<Failure>(InvalidOpError());
+                EXPECT_TRUE(Matches(got, expected, failure, std::equal_to<>(), ShowText));
+            }
         }
     }
 }
 
 TEST(WriteInBase, Expansions) {
     CheckRows({
-        Writes("plus zero in binary", 0.0, kBin, "0"),
-        Writes("plus zero in octal", 0.0, kOct, "0"),
-        Writes("plus zero in hexadecimal", 0.0, kHex, "0"),
-        Writes("minus zero in binary", -0.0, kBin, "0"),
-        Writes("minus zero in octal", -0.0, kOct, "0"),
-        Writes("minus zero in hexadecimal", -0.0, kHex, "0"),
-        Writes("one half in binary", 0x1p-1, kBin, "0,1"),
-        Writes("3.75 in binary", 0x1.ep+1, kBin, "11,11"),
-        Writes("8 in octal", 8.0, kOct, "10"),
-        Writes("12.625 in octal", 0x1.94p+3, kOct, "14,5"),
-        Writes("10 in hexadecimal is a capital letter", 10.0, kHex, "A"),
-        Writes("255 in hexadecimal", 255.0, kHex, "FF"),
-        Writes("171.6875 in hexadecimal", 0x1.576p+7, kHex, "AB,B"),
-        Writes("4096 in hexadecimal", 4096.0, kHex, "1000"),
-        Writes("most significant digit is a letter", 0x1.ep+7, kHex, "F0"),
-        Writes("2^31-1 in binary", 2147483647.0, kBin, Rep("1", 31)),
-        Writes("2^31-1 in octal", 2147483647.0, kOct, "17777777777"),
-        Writes("2^31-1 in hexadecimal", 2147483647.0, kHex, "7FFFFFFF"),
-        Writes("nearest double to 0.1 in binary", 0x1.999999999999ap-4, kBin,
-               "0,0001100110011001100110011001100110011001100110011001101"),
-        Writes("nearest double to 0.1 in octal", 0x1.999999999999ap-4, kOct,
-               "0,0631463146314631464"),
-        Writes("nearest double to 0.1 in hexadecimal", 0x1.999999999999ap-4, kHex,
-               "0,1999999999999A"),
-        Writes("nearest double to 1/3 in hexadecimal", 0x1.5555555555555p-2, kHex,
-               "0,55555555555554"),
-        Writes("largest value below 2^31 with a fraction", 0x1.fffffffffffffp+30, kBin,
-               Rep("1", 31) + "," + Rep("1", 22)),
-        Writes("largest double below 1 in binary", 0x1.fffffffffffffp-1, kBin, "0," + Rep("1", 53)),
-        Writes("largest double below 1 in hexadecimal", 0x1.fffffffffffffp-1, kHex,
-               "0,FFFFFFFFFFFFF8"),
-        Writes("smallest subnormal in binary", 0x1p-1074, kBin, "0," + Rep("0", 1073) + "1"),
-        Writes("smallest subnormal in octal", 0x1p-1074, kOct, "0," + Rep("0", 357) + "1"),
-        Writes("smallest subnormal in hexadecimal", 0x1p-1074, kHex, "0," + Rep("0", 268) + "4"),
-        Writes("largest subnormal in binary", 0x0.fffffffffffffp-1022, kBin,
-               "0," + Rep("0", 1022) + Rep("1", 52)),
-        Writes("smallest normal in hexadecimal", 0x1p-1022, kHex, "0," + Rep("0", 255) + "4"),
+        {"plus zero", 0.0, "0", "0", "0"},
+        {"minus zero has no sign", -0.0, "0", "0", "0"},
+        {"one half", 0x1p-1, "0,1", "0,4", "0,8"},
+        {"3.75", 0x1.ep+1, "11,11", "3,6", "3,C"},
+        {"the radix itself", 8.0, "1000", "10", "8"},
+        {"12.625", 0x1.94p+3, "1100,101", "14,5", "C,A"},
+        {"10 is a capital letter", 10.0, "1010", "12", "A"},
+        {"255", 255.0, Rep("1", 8), "377", "FF"},
+        {"171.6875", 0x1.576p+7, "10101011,1011", "253,54", "AB,B"},
+        {"4096", 4096.0, "1" + Rep("0", 12), "10000", "1000"},
+        {"most significant digit is a letter", 0x1.ep+7, "11110000", "360", "F0"},
+        {"2^31-1", 2147483647.0, Rep("1", 31), "17777777777", "7FFFFFFF"},
+        {"nearest double to 0.1", 0x1.999999999999ap-4,
+         "0,0001100110011001100110011001100110011001100110011001101", "0,0631463146314631464",
+         "0,1999999999999A"},
+        {"nearest double to 1/3", 0x1.5555555555555p-2,
+         "0,010101010101010101010101010101010101010101010101010101", "0,252525252525252525",
+         "0,55555555555554"},
+        {"largest value below 2^31 with a fraction", 0x1.fffffffffffffp+30, Rep("1", 31) + "," + Rep("1", 22),
+         "17777777777,77777774", "7FFFFFFF,FFFFFC"},
+        {"largest double below 1", 0x1.fffffffffffffp-1, "0," + Rep("1", 53), "0," + Rep("7", 17) + "6",
+         "0,FFFFFFFFFFFFF8"},
+        {"smallest subnormal", 0x1p-1074, "0," + Rep("0", 1073) + "1", "0," + Rep("0", 357) + "1",
+         "0," + Rep("0", 268) + "4"},
+        {"largest subnormal", 0x0.fffffffffffffp-1022, "0," + Rep("0", 1022) + Rep("1", 52),
+         "0," + Rep("0", 340) + "1" + Rep("7", 17), "0," + Rep("0", 255) + "3" + Rep("F", 12) + "C"},
+        {"smallest normal", 0x1p-1022, "0," + Rep("0", 1021) + "1", "0," + Rep("0", 340) + "2",
+         "0," + Rep("0", 255) + "4"},
     });
 }
 
 TEST(WriteInBase, IntegerPartsBeyond32Bits) {
     CheckRows({
-        Writes("2^31 in binary", 0x1p+31, kBin, "1" + Rep("0", 31)),
-        Writes("2^31 in octal", 0x1p+31, kOct, "20000000000"),
-        Writes("2^31 in hexadecimal", 0x1p+31, kHex, "80000000"),
-        Writes("2^32 and a half keeps its high digits", 0x1.000000008p+32, kHex, "100000000,8"),
-        Writes("2^32 and a half in octal", 0x1.000000008p+32, kOct, "40000000000,4"),
-        Writes("2^51 and a half in binary", 0x1.0000000000001p+51, kBin,
-               "1" + Rep("0", 51) + ",1"),
-        Writes("largest double below 2^63 in binary", 0x1.fffffffffffffp+62, kBin,
-               Rep("1", 53) + Rep("0", 10)),
-        Writes("largest double below 2^63 in octal", 0x1.fffffffffffffp+62, kOct,
-               "777777777777777776000"),
-        Writes("largest double below 2^63 in hexadecimal", 0x1.fffffffffffffp+62, kHex,
-               "7FFFFFFFFFFFFC00"),
-        Refused("2^63 in binary", 0x1p+63, kBin),
-        Refused("2^63 in octal", 0x1p+63, kOct),
-        Refused("2^63 in hexadecimal", 0x1p+63, kHex),
-        Refused("1E20 in binary", 1e20, kBin),
-        Refused("1E20 in octal", 1e20, kOct),
-        Refused("1E20 in hexadecimal", 1e20, kHex),
-        Refused("largest double", std::numeric_limits<double>::max(), kHex),
+        {"2^31", 0x1p+31, "1" + Rep("0", 31), "20000000000", "80000000"},
+        {"2^32 and a half keeps its high digits", 0x1.000000008p+32, "1" + Rep("0", 32) + ",1",
+         "40000000000,4", "100000000,8"},
+        {"2^51 and a half", 0x1.0000000000001p+51, "1" + Rep("0", 51) + ",1", "1" + Rep("0", 17) + ",4",
+         "8000000000000,8"},
+        {"largest double below 2^63", 0x1.fffffffffffffp+62, Rep("1", 53) + Rep("0", 10),
+         "777777777777777776000", "7FFFFFFFFFFFFC00"},
+        {"2^63", 0x1p+63, kRefused, kRefused, kRefused},
+        {"1E20", 1e20, kRefused, kRefused, kRefused},
+        {"largest double", std::numeric_limits<double>::max(), kRefused, kRefused, kRefused},
     });
 }
 
 TEST(WriteInBase, NegativeValues) {
     CheckRows({
-        Writes("minus 2.5 in binary", -0x1.4p+1, kBin, "-10,1"),
-        Writes("minus one half in binary", -0x1p-1, kBin, "-0,1"),
-        Writes("minus 255 in hexadecimal", -255.0, kHex, "-FF"),
-        Writes("minus 12.625 in octal", -0x1.94p+3, kOct, "-14,5"),
-        Writes("minus smallest subnormal in hexadecimal", -0x1p-1074, kHex,
-               "-0," + Rep("0", 268) + "4"),
-        Writes("minus 2^31", -0x1p+31, kHex, "-80000000"),
-        Writes("minus 2^63 is the one negative value beyond 2^63-1", -0x1p+63, kBin,
-               "-1" + Rep("0", 63)),
-        Writes("minus 2^63 in octal", -0x1p+63, kOct, "-1" + Rep("0", 21)),
-        Writes("minus 2^63 in hexadecimal", -0x1p+63, kHex, "-8000000000000000"),
-        Refused("next double below minus 2^63", -0x1.0000000000001p+63, kBin),
-        Refused("minus 1E20", -1e20, kOct),
-        Refused("lowest double", std::numeric_limits<double>::lowest(), kHex),
+        {"minus 2.5", -0x1.4p+1, "-10,1", "-2,4", "-2,8"},
+        {"minus one half", -0x1p-1, "-0,1", "-0,4", "-0,8"},
+        {"minus 255", -255.0, "-11111111", "-377", "-FF"},
+        {"minus 12.625", -0x1.94p+3, "-1100,101", "-14,5", "-C,A"},
+        {"minus smallest subnormal", -0x1p-1074, "-0," + Rep("0", 1073) + "1", "-0," + Rep("0", 357) + "1",
+         "-0," + Rep("0", 268) + "4"},
+        {"minus 2^31", -0x1p+31, "-1" + Rep("0", 31), "-20000000000", "-80000000"},
+        {"minus 2^63 is the one negative value beyond 2^63-1", -0x1p+63, "-1" + Rep("0", 63),
+         "-1" + Rep("0", 21), "-8000000000000000"},
+        {"next double below minus 2^63", -0x1.0000000000001p+63, kRefused, kRefused, kRefused},
+        {"minus 1E20", -1e20, kRefused, kRefused, kRefused},
+        {"lowest double", std::numeric_limits<double>::lowest(), kRefused, kRefused, kRefused},
     });
 }
 
 TEST(WriteInBase, NonFiniteValuesAreRefused) {
     CheckRows({
-        Refused("infinity in binary", kInf, kBin),
-        Refused("infinity in octal", kInf, kOct),
-        Refused("infinity in hexadecimal", kInf, kHex),
-        Refused("minus infinity", -kInf, kHex),
-        Refused("NaN in binary", kNaN, kBin),
-        Refused("NaN in hexadecimal", kNaN, kHex),
-        Refused("negative NaN", -kNaN, kOct),
+        {"infinity", kInf, kRefused, kRefused, kRefused},
+        {"minus infinity", -kInf, kRefused, kRefused, kRefused},
+        {"NaN", kNaN, kRefused, kRefused, kRefused},
+        {"negative NaN", -kNaN, kRefused, kRefused, kRefused},
     });
 }
 
@@ -164,7 +141,7 @@ TEST(WriteInBase, DecimalTargetIsTheDecimalText) {
              {kNaN, ',', "NAN"},
          }) {
         SCOPED_TRACE("WriteInBase(" + Hex(row.value) + ", 2) with separator '" + row.separator + "'");
-        const auto got = Capture([&] { return WriteInBase(row.value, kDec, NumberFormat{row.separator}); });
+        const auto got = Capture([&] { return WriteInBase(row.value, kDecimal, NumberFormat{row.separator}); });
         EXPECT_TRUE(Matches(got, std::optional<std::optional<std::string>>(std::string(row.text)),
                             std::optional<Failure>(), std::equal_to<>(), ShowText));
     }

@@ -2,6 +2,7 @@
 // the display's text, and the events that announce results and errors.
 
 #include "window/calc_window.h"
+#include "window/layout.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <algorithm>
 #include <vector>
 
 using basecalc::Tcalc;
@@ -135,7 +137,11 @@ private slots:
             QVERIFY2(!names.contains(name), qPrintable(widget->objectName() + " shares its name"));
             names.insert(name);
         }
-        QCOMPARE(focusable, 28);
+        // Every control but the labels takes the focus.
+        const auto layout = basecalc::WindowLayout();
+        QCOMPARE(focusable, std::count_if(layout.begin(), layout.end(), [](const basecalc::ControlLayout& row) {
+                     return row.kind != basecalc::ControlKind::Label;
+                 }));
     }
 
     // The name says what a key does, not what its caption shows.

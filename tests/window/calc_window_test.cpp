@@ -2,6 +2,7 @@
 // lists, the error box (intercepted, never shown), the layout.
 
 #include "window/calc_window.h"
+#include "window/layout.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -73,6 +74,17 @@ struct Harness {
 
 QStringList Keys(const char* names) { return QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts); }
 
+// The Qt class that stands for each kind of control.
+const char* QtClass(basecalc::ControlKind kind) {
+    switch (kind) {
+    case basecalc::ControlKind::Label: return "QLabel";
+    case basecalc::ControlKind::Display: return "QLineEdit";
+    case basecalc::ControlKind::BaseList: return "QComboBox";
+    case basecalc::ControlKind::Button: return "QPushButton";
+    }
+    return "";
+}
+
 // The control that owns a focused widget (the edit field inside a list).
 QString ControlName(QWidget* widget, QWidget* window) {
     while (widget && widget->parentWidget() != window) widget = widget->parentWidget();
@@ -139,64 +151,37 @@ private slots:
         QCOMPARE(h.calc.windowIcon().pixmap(QSize(16, 16)).toImage().hasAlphaChannel(), true);
     }
 
-    // Every control at its designed place and size, in creation order, at
-    // scale 1 (logical pixels).
+    // The window creates every control of its layout table in the table's
+    // order, of its kind, at its place and size (logical pixels, scale 1),
+    // with its caption and its font.
     void controls() {
-        struct Row { const char* name; const char* kind; QRect geometry; const char* text; };
-        const Row rows[] = {
-            {"inss", "QLabel", {16, 288, 224, 20}, "Исходная система счисления"},
-            {"outss", "QLabel", {272, 288, 224, 20}, "Конечная система счисления"},
-            {"red", "QLineEdit", {32, 16, 433, 32}, ""},
-            {"c1", "QPushButton", {40, 168, 49, 49}, "1"},
-            {"c4", "QPushButton", {40, 112, 49, 49}, "4"},
-            {"c7", "QPushButton", {40, 56, 49, 49}, "7"},
-            {"c2", "QPushButton", {96, 168, 49, 49}, "2"},
-            {"c5", "QPushButton", {96, 112, 49, 49}, "5"},
-            {"c8", "QPushButton", {96, 56, 49, 49}, "8"},
-            {"c3", "QPushButton", {152, 168, 49, 49}, "3"},
-            {"c6", "QPushButton", {152, 112, 49, 49}, "6"},
-            {"c9", "QPushButton", {152, 56, 49, 49}, "9"},
-            {"c0", "QPushButton", {96, 224, 49, 49}, "0"},
-            {"sl", "QPushButton", {336, 128, 49, 49}, "+"},
-            {"vch", "QPushButton", {392, 128, 49, 49}, "-"},
-            {"umn", "QPushButton", {336, 72, 49, 49}, "*"},
-            {"del", "QPushButton", {392, 72, 49, 49}, "/"},
-            {"ok", "QPushButton", {336, 192, 105, 57}, "="},
-            {"isss", "QComboBox", {16, 312, 217, 32}, "Десятичная"},
-            {"konss", "QComboBox", {272, 312, 225, 32}, "Десятичная"},
-            {"cA", "QPushButton", {216, 168, 49, 49}, "A"},
-            {"cB", "QPushButton", {272, 168, 49, 49}, "B"},
-            {"cC", "QPushButton", {216, 112, 49, 49}, "C"},
-            {"cD", "QPushButton", {272, 112, 49, 49}, "D"},
-            {"cE", "QPushButton", {216, 56, 49, 49}, "E"},
-            {"cF", "QPushButton", {272, 56, 49, 49}, "F"},
-            {"ct", "QPushButton", {40, 224, 49, 49}, ","},
-            {"ccc", "QPushButton", {272, 224, 49, 49}, "CA"},
-            {"zn", "QPushButton", {152, 224, 49, 49}, "+/-"},
-            {"Button1", "QPushButton", {216, 224, 49, 49}, "DEL"},
-        };
         Harness h;
         QList<QWidget*> children;
         for (QObject* child : h.calc.children())
             if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow()) children.append(widget);
-        QCOMPARE(children.size(), qsizetype(std::size(rows)));
-        for (qsizetype i = 0; i < children.size(); ++i) {
-            const Row& row = rows[i];
-            QWidget* widget = children[i];
+        const auto layout = basecalc::WindowLayout();
+        QCOMPARE(children.size(), qsizetype(layout.size()));
+        for (std::size_t i = 0; i < layout.size(); ++i) {
+            const basecalc::ControlLayout& row = layout[i];
+            QWidget* widget = children[qsizetype(i)];
             const QByteArray where = row.name;
             QVERIFY2(widget->objectName() == row.name, where + " is created in its place");
-            QVERIFY2(widget->inherits(row.kind), where);
+            QVERIFY2(widget->inherits(QtClass(row.kind)), where);
             QVERIFY2(widget->geometry() == row.geometry, where);
             QString text;
+            QString expectedText = QString::fromUtf8(row.text);
             if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
             if (auto* button = qobject_cast<QPushButton*>(widget)) text = button->text();
             if (auto* edit = qobject_cast<QLineEdit*>(widget)) text = edit->text();
-            if (auto* list = qobject_cast<QComboBox*>(widget)) text = list->currentText();
-            QVERIFY2(text == QString::fromUtf8(row.text), where);
+            if (auto* list = qobject_cast<QComboBox*>(widget)) {
+                text = list->currentText();
+                expectedText = QString::fromUtf8(basecalc::kBaseItems[basecalc::kInitialBase]);
+            }
+            QVERIFY2(text == expectedText, where);
             // Fonts at their pixel heights: buttons 20 bold, labels 17, fields 20.
             const QFont font = widget->font();
-            const bool isButton = qobject_cast<QPushButton*>(widget) != nullptr;
-            const bool isLabel = qobject_cast<QLabel*>(widget) != nullptr;
+            const bool isButton = row.kind == basecalc::ControlKind::Button;
+            const bool isLabel = row.kind == basecalc::ControlKind::Label;
             QVERIFY2(font.pixelSize() == (isLabel ? 17 : 20), where);
             QVERIFY2(font.bold() == isButton, where);
             if (auto* button = qobject_cast<QPushButton*>(widget)) {
@@ -329,7 +314,7 @@ private slots:
         QCOMPARE(h.display(), QString("2"));
     }
 
-    // Enter, Escape and the clipboard shortcuts do nothing in the display.
+    // Enter, Escape and select-all do nothing in the display.
     void displayControlKeysDoNothing() {
         Harness h;
         QVERIFY(h.Activate());
@@ -343,16 +328,31 @@ private slots:
         QCOMPARE(h.display(), QString("32"));
         QCOMPARE(h.calc.calcState().resultValue, 0.0);
         QVERIFY(h.calc.isVisible());
-
-        QApplication::clipboard()->setText("77");
-        if (QApplication::clipboard()->text() == "77") {
-            SendKey(h.red(), Qt::Key_V, Qt::ControlModifier, "\x16");
-            QTest::keyClick(h.red(), Qt::Key_V, Qt::ControlModifier);
-            QCOMPARE(h.display(), QString("32"));
-        }
         QTest::keyClick(h.red(), Qt::Key_A, Qt::ControlModifier);
         QVERIFY(!h.red()->hasSelectedText());
         QVERIFY(h.boxes.empty());
+    }
+
+    // Ctrl+V puts nothing into the display or a base list: its control
+    // character is filtered out. Needs a clipboard that holds text.
+    void pasteShortcutsDoNothing() {
+        Harness h;
+        QVERIFY(h.Activate());
+        QApplication::clipboard()->setText("77");
+        if (QApplication::clipboard()->text() != "77") QSKIP("this platform's clipboard holds no text");
+        Type(h.red(), "23");
+        SendKey(h.red(), Qt::Key_V, Qt::ControlModifier, "\x16");
+        QTest::keyClick(h.red(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(h.display(), QString("23"));
+        QApplication::clipboard()->setText("Двоичная");
+        for (QComboBox* list : {h.isss(), h.konss()}) {
+            list->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(h.Focused(), Qt::Key_V, Qt::ControlModifier);
+            SendKey(h.Focused(), Qt::Key_V, Qt::ControlModifier, "\x16");
+            QCOMPARE(list->currentIndex(), 2);
+            QCOMPARE(list->lineEdit()->text(), QString("Десятичная"));
+        }
+        QCOMPARE(h.display(), QString("23"));
     }
 
     // Typing changes no flag: the next digit button still starts a number.
@@ -390,7 +390,6 @@ private slots:
         Harness h;
         QVERIFY(h.Activate());
         Type(h.red(), "12");
-        QApplication::clipboard()->setText("Двоичная");
         for (QComboBox* list : {h.isss(), h.konss()}) {
             list->setFocus(Qt::TabFocusReason);
             QWidget* target = h.Focused();
@@ -399,8 +398,6 @@ private slots:
             QTest::keyClick(target, Qt::Key_Return);
             QTest::keyClick(target, Qt::Key_Escape);
             QTest::keyClick(target, Qt::Key_Delete);
-            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
-            SendKey(target, Qt::Key_V, Qt::ControlModifier, "\x16");
             QCOMPARE(list->currentIndex(), 2);
             QCOMPARE(list->currentText(), QString("Десятичная"));
             QCOMPARE(list->lineEdit()->text(), QString("Десятичная"));

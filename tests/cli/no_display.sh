@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The program's command line with no display to reach: DISPLAY, WAYLAND_DISPLAY
+# and QT_QPA_PLATFORM unset. Help, version, misuse and conversions answer
+# without a window; the toolkit's own options still reach the window.
+#   no_display.sh PROGRAM
+# The decimal comma comes from the German locale (Debian package locales-all).
+set -uo pipefail
+program=$1
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+work=$(mktemp -d)
+calc_pid=
+cleanup() {
+    [ -n "$calc_pid" ] && kill "$calc_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# check NAME STATUS STDOUT STDERR [LOCALE] -- ARG... : runs the program with
+# the arguments, standard input from $work/in, and compares all three results.
+check() {
+    local name=$1 status=$2 out=$3 err=$4 locale=$5
+    shift 6
+    local actual=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE LC_ALL="$locale" "$program" "$@" \
+        <"$work/in" >"$work/out" 2>"$work/err" || actual=$?
+    [ "$actual" = "$status" ] || fail "$name: exit status $actual, expected $status"
+    [ "$(cat "$work/out")" = "$out" ] || fail "$name: standard output $(od -c "$work/out" | head -3)"
+    [ "$(cat "$work/err")" = "$err" ] || fail "$name: standard error: $(cat "$work/err")"
+}
+
+: >"$work/in"
+version=$(sed -n 's/^project(basecalc VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+check version 0 "basecalc $version" "" C -- --version
+check misuse 2 "" "basecalc: unknown option '--bogus'; see 'basecalc --help'" C -- --bogus
+check bad_base 2 "" "basecalc: invalid base '12' for --from (2, 8, 10 or 16); see 'basecalc --help'" C -- \
+    --from 12 1
+check stray_number 2 "" "basecalc: a number needs --from or --to: '12'; see 'basecalc --help'" C -- 12
+
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --help >"$work/help" 2>"$work/err"
+status=$?
+[ "$status" = 0 ] && head -n 1 "$work/help" | grep -q '^Usage: basecalc' && [ ! -s "$work/err" ] ||
+    fail "--help: status $status, $(head -n 1 "$work/help")"
+
+# The examples of the manual, under a locale with ".".
+check tenth 0 "0,0001100110011001100110011001100110011001100110011001101" "" C.UTF-8 -- --from 10 --to 2 0.1
+check hex 0 "255" "" C.UTF-8 -- --from 16 --to 10 FF
+check binary_fraction 0 "5,8" "" C.UTF-8 -- --from 2 --to 16 101,1
+check decimal_comma 1 "" "basecalc: '1,5' is not a valid floating point value." C.UTF-8 -- --from 10 --to 2 1,5
+
+# A filter: one number per line, CR LF line ends, an error in the middle.
+printf '7\r\n1x\r\n10\n' >"$work/in"
+check filter 1 $'111\n1010' "basecalc: '1x' is not a valid floating point value." C.UTF-8 -- --to 2
+: >"$work/in"
+
+# The locale's separator, as the window reads it: a decimal comma.
+if [ "$(LC_ALL=de_DE.UTF-8 locale decimal_point 2>/dev/null)" = , ]; then
+    check comma 0 $'2,5\n0,1' "" de_DE.UTF-8 -- --from 2 --to 10 10,1 0,0001100110011001100110011001100110011001100110011001101
+    check comma_refuses_point 1 "" "basecalc: '2.5' is not a valid floating point value." de_DE.UTF-8 -- \
+        --to 16 2.5
+else
+    fail "the locale de_DE.UTF-8 is not installed (Debian package locales-all)"
+fi
+
+# The toolkit's options reach the window: an unknown platform is the toolkit's
+# own failure, and the offscreen one starts the window.
+# (The toolkit aborts; the shell's note of that is not wanted.)
+{ (env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" -platform no-such-platform >/dev/null 2>"$work/err"); } 2>/dev/null
+grep -q 'no-such-platform' "$work/err" || fail "-platform no-such-platform: $(head -n 2 "$work/err")"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" -platform offscreen -style fusion \
+    >/dev/null 2>"$work/err" &
+calc_pid=$!
+sleep 1
+if kill -0 "$calc_pid" 2>/dev/null; then
+    kill "$calc_pid"
+    wait "$calc_pid" 2>/dev/null
+else
+    fail "-platform offscreen: the window did not keep running: $(head -n 2 "$work/err")"
+fi
+calc_pid=
+
+[ "$failures" = 0 ] || { echo "$failures failures" >&2; exit 1; }
+echo "command line without a display: all checks passed"
