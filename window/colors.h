@@ -13,7 +13,7 @@ class QWidget;
 namespace basecalc {
 
 // The least contrast of ordinary text with its background, and of the two
-// labels, whose designed colours give 3.3:1 on Qt's default palette.
+// labels, whose designed colours give 3.2:1 on Qt's default palette.
 inline constexpr double kTextContrast = 4.5;
 inline constexpr double kLabelContrast = 3.0;
 
@@ -22,7 +22,7 @@ inline constexpr double kLabelContrast = 3.0;
 // colour's relative luminance: from 1 (the same colour) to 21 (black on
 // white). Alpha is ignored.
 //   ContrastRatio(Qt::black, Qt::white) == 21
-//   ContrastRatio(QColor("#308cc6"), QColor("#efefef")) is about 3.3
+//   ContrastRatio(QColor("#308cc6"), QColor("#efefef")) is about 3.2
 double ContrastRatio(const QColor& first, const QColor& second);
 
 // The first of the preferred colours whose contrast with background reaches
