@@ -140,7 +140,7 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
 
 QWidget* CreateLabel(const ControlLayout& control, QWidget* window) {
     auto* label = new QLabel(QString::fromUtf8(control.text), window);
-    label->setFont(ControlFont(kLabelFontHeight, QFont::Normal));
+    label->setFont(FontOf(Label));
     // Transparent over the window's highlight colour, lettered in the colour of
     // an ordinary window's background.
     SetColor(label, QPalette::WindowText, window->palette().color(QPalette::Window));
@@ -158,7 +158,7 @@ QWidget* CreateLabel(const ControlLayout& control, QWidget* window) {
 
 QWidget* CreateDisplay(const ControlLayout&, QWidget* window) {
     auto* display = new DisplayEdit(window);
-    display->setFont(ControlFont(kFieldFontHeight, QFont::Normal));
+    display->setFont(FontOf(Display));
     display->setMaxLength(INT_MAX);  // no length limit (Qt's default is 32767)
     // Typed characters pass a filter that admits only ASCII; an input method
     // would bypass it.
@@ -178,7 +178,7 @@ QWidget* CreateBaseList(const ControlLayout&, QWidget* window) {
     // always one of the four bases.
     list->lineEdit()->setReadOnly(true);
     list->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
-    list->setFont(ControlFont(kFieldFontHeight, QFont::Normal));
+    list->setFont(FontOf(BaseList));
     QStringList items;
     for (int i = 0; i < list->count(); ++i) items.append(list->itemText(i));
     // Both lists take the stretch that fits the narrower one: one font, matched once.
@@ -194,7 +194,7 @@ QWidget* CreateBaseList(const ControlLayout&, QWidget* window) {
 
 QWidget* CreateButton(const ControlLayout& control, QWidget* window) {
     auto* button = new QPushButton(QString::fromUtf8(control.text), window);
-    button->setFont(ControlFont(kButtonFontHeight, QFont::Bold));
+    button->setFont(FontOf(Button));
     SetColor(button, QPalette::ButtonText, window->palette().color(QPalette::WindowText));
     // No default button: Enter is not bound to any key of the calculator.
     button->setAutoDefault(false);
@@ -231,5 +231,15 @@ void SetBuddies(QWidget* window) {
 }
 
 void SetWindowFont(QWidget* window) { window->setFont(ControlFont(kWindowFontHeight, QFont::Normal)); }
+
+QFont FontOf(ControlKind kind) {
+    switch (kind) {
+    case Label: return ControlFont(kLabelFontHeight, QFont::Normal);
+    case Display:
+    case BaseList: return ControlFont(kFieldFontHeight, QFont::Normal);
+    case Button: return ControlFont(kButtonFontHeight, QFont::Bold);
+    }
+    return ControlFont(kWindowFontHeight, QFont::Normal);
+}
 
 } // namespace basecalc

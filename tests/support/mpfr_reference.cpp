@@ -1,8 +1,6 @@
 #include "tests/support/mpfr_reference.h"
 
-#include <stdint.h>  // before mpfr.h, which then declares its intmax_t functions
-
-#include <mpfr.h>
+#include "tests/support/mpfr_number.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,48 +8,6 @@
 
 namespace basecalc::test {
 namespace {
-
-// MPFR's exponent range is global; this narrows it for one rounding and puts
-// the previous range back afterwards.
-class ExponentRange {
-public:
-    ExponentRange(mpfr_exp_t emin, mpfr_exp_t emax)
-        : savedMin_(mpfr_get_emin()), savedMax_(mpfr_get_emax()) {
-        mpfr_set_emin(emin);
-        mpfr_set_emax(emax);
-    }
-    ~ExponentRange() {
-        mpfr_set_emin(savedMin_);
-        mpfr_set_emax(savedMax_);
-    }
-    ExponentRange(const ExponentRange&) = delete;
-    ExponentRange& operator=(const ExponentRange&) = delete;
-
-private:
-    mpfr_exp_t savedMin_, savedMax_;
-};
-
-class Number {
-public:
-    explicit Number(mpfr_prec_t precision) { mpfr_init2(x_, precision); }
-    ~Number() { mpfr_clear(x_); }
-    Number(const Number&) = delete;
-    Number& operator=(const Number&) = delete;
-    mpfr_ptr get() { return x_; }
-
-private:
-    mpfr_t x_;
-};
-
-// MPFR keeps significands in [1/2, 1): a format with p-bit significands whose
-// smallest normal is 2^(n-1) and smallest subnormal 2^(n-p) has emin = n - p + 1
-// for mpfr_subnormalize, and emax one above the largest binary exponent.
-//   extended: p = 64, smallest normal 2^-16382, largest below 2^16384
-//   double:   p = 53, smallest normal 2^-1022,  largest below 2^1024
-constexpr mpfr_exp_t kExtendedEmin = -16381 - 64 + 1;
-constexpr mpfr_exp_t kExtendedEmax = 16384;
-constexpr mpfr_exp_t kDoubleEmin = -1021 - 53 + 1;
-constexpr mpfr_exp_t kDoubleEmax = 1024;
 
 ExactDecimal DigitsOfExact(mpfr_ptr x, std::size_t digitsEnough) {
     mpfr_exp_t e = 0;
