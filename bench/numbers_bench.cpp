@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -130,6 +131,26 @@ void BM_ReadHexLongFraction(benchmark::State& state) {
     Read(state, text, kHexadecimal);
 }
 
+// "0000…0000,0000…" read in base 2, with the longest integer part that
+// still reads (16384 positions): the text that needs the most weights, one
+// for each integer position and about a thousand fraction positions before
+// the sum can no longer change; the rest is only checked.
+std::string LongestIntegerPart(std::size_t length) {
+    return std::string(16384, '0') + "," + std::string(length - 16385, '0');
+}
+void BM_ReadBinaryLongestIntegerPart(benchmark::State& state) {
+    Read(state, LongestIntegerPart(Length(state)), kBinary);
+}
+// The same as the first reading of a thread: its weights not yet computed.
+void BM_ReadBinaryLongestIntegerPartFirst(benchmark::State& state) {
+    const std::string text = LongestIntegerPart(Length(state));
+    for (auto _ : state) {
+        std::thread reader([&text] { benchmark::DoNotOptimize(basecalc::ReadInBase(text, kBinary, kComma)); });
+        reader.join();
+    }
+    SetBytes(state, text.size());
+}
+
 constexpr std::int64_t kKiB = 1024, k64KiB = 64 * 1024, kMiB = 1024 * 1024;
 
 BENCHMARK(BM_ReadDecimalLongZeroFraction)->Arg(kKiB)->Arg(k64KiB)->Arg(kMiB);
@@ -138,6 +159,8 @@ BENCHMARK(BM_ReadDecimalManyDigits)->Arg(kKiB);
 BENCHMARK(BM_ReadDecimalManyDigitsRefused)->Arg(k64KiB)->Arg(kMiB);
 BENCHMARK(BM_ReadBinaryLongFraction)->Arg(kKiB)->Arg(k64KiB)->Arg(kMiB);
 BENCHMARK(BM_ReadHexLongFraction)->Arg(kKiB)->Arg(k64KiB)->Arg(kMiB);
+BENCHMARK(BM_ReadBinaryLongestIntegerPart)->Arg(kMiB);
+BENCHMARK(BM_ReadBinaryLongestIntegerPartFirst)->Arg(kMiB)->UseRealTime();
 
 } // namespace
 

@@ -2,13 +2,10 @@
 
 #include "numbers/decimal.h"
 #include "numbers/errors.h"
+#include "numbers/extended.h"
 #include "numbers/fp_env.h"
 
 #include <cmath>
-#include <limits>
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the arithmetic rounds to the x87 64-bit significand before the double store");
 
 namespace basecalc {
 
@@ -31,30 +28,30 @@ bool SourceBaseAdmits(BaseIndex sourceBase, char digit) {
 
 // Rounds an extended value to double for a store into a CalcState field. A
 // value that would become infinite is refused before the store.
-double StoreAsDouble(long double value) {
-    const double stored = static_cast<double>(value);
+double StoreAsDouble(Extended value) {
+    const double stored = value.ToDouble();
     if (std::isinf(stored)) throw EOverflow();
     return stored;
 }
 
-// The exact result of two doubles, rounded to the 64-bit significand (the
-// x87 extended format); the store rounds it once more, to double. Operands
-// are always finite, so the extended result is finite too: the largest
-// quotient, max double over the smallest subnormal, is about 3.6e631.
-long double Apply(OpCode opCode, double operand1, double operand2) {
-    const long double a = operand1;
-    const long double b = operand2;
+// The exact result of two doubles, rounded to the 64-bit significand of the
+// extended format; the store rounds it once more, to double. Operands are
+// always finite, so the extended result is finite too: the largest quotient,
+// max double over the smallest subnormal, is about 3.6e631.
+Extended Apply(OpCode opCode, double operand1, double operand2) {
+    const Extended a = Extended::FromDouble(operand1);
+    const Extended b = Extended::FromDouble(operand2);
     switch (opCode) {
     case opAdd: return a + b;
     case opSubtract: return a - b;
     case opMultiply: return a * b;
     case opDivide:
-        if (b == 0.0L) {
-            if (a == 0.0L) throw EInvalidOp();
+        if (b.IsZero()) {
+            if (a.IsZero()) throw EInvalidOp();
             throw EZeroDivide();
         }
         return a / b;
-    default: return 0.0L; // not reached: the caller checks for a pending operation
+    default: return {}; // not reached: the caller checks for a pending operation
     }
 }
 

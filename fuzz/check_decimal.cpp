@@ -18,12 +18,12 @@ void CheckTextReadsBack(double value, NumberFormat format) {
     if (auto failure = Run("DecimalText", [&] { text = DecimalText(value, format); })) {
         Fail("DecimalText fails", Hex(value) + ": " + Describe(failure));
     }
-    long double back = 0;
+    Extended back;
     if (auto failure = Run("DecimalToExtended", [&] { back = DecimalToExtended(text, format); })) {
         Fail("decimal text does not read back", Quote(text) + ": " + Describe(failure));
     }
     std::string again;
-    static_cast<void>(Run("DecimalText", [&] { again = DecimalText(static_cast<double>(back), format); }));
+    static_cast<void>(Run("DecimalText", [&] { again = DecimalText(back.ToDouble(), format); }));
     if (again != text) Fail("decimal text read back gives another text", Quote(text) + " then " + Quote(again));
 }
 
@@ -34,8 +34,8 @@ void CheckDecimalInput(const std::uint8_t* data, std::size_t size) {
     const NumberFormat format{SeparatorFromByte(data[0])};
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    const std::optional<long double> expected = DecimalValue(text, format);
-    long double value = 0;
+    const std::optional<Extended> expected = DecimalValue(text, format);
+    Extended value;
     const auto failure = Run("DecimalToExtended", [&] { value = DecimalToExtended(text, format); });
     if (!expected) {
         ExpectOutcome("DecimalToExtended", text, failure, ConvertError(text));
@@ -45,7 +45,7 @@ void CheckDecimalInput(const std::uint8_t* data, std::size_t size) {
     if (!SameValue(value, *expected)) {
         Fail("DecimalToExtended value", Quote(text) + ": expected " + Hex(*expected) + ", got " + Hex(value));
     }
-    const auto rounded = static_cast<double>(value);
+    const double rounded = value.ToDouble();
     if (std::isnormal(rounded)) CheckTextReadsBack(rounded, format);
 }
 

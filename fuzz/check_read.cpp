@@ -4,7 +4,9 @@
 
 #include "numbers/positional.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -20,16 +22,20 @@ BaseIndex BaseFromByte(std::uint8_t byte) {
 }
 
 // The spacing of doubles at a non-negative x.
-long double UnitInLastPlace(long double x) {
-    if (x < 0x1p-1022L) return 0x1p-1074L;
-    return std::ldexp(1.0L, std::ilogb(x) - 52);
+Extended UnitInLastPlace(Extended x) {
+    const Extended one = Extended::FromInteger(1);
+    if (x < one.ScaleB(-1022)) return one.ScaleB(-1074);
+    // The exponent of x's leading bit.
+    const int leading = std::max<int>(x.BiasedExponent(), 1) - Extended::kExponentBias - 63 +
+                        static_cast<int>(std::bit_width(x.Significand())) - 1;
+    return one.ScaleB(leading - 52);
 }
 
 void CheckDecimalReading(std::string_view text, NumberFormat format, const std::optional<Failure>& failure,
                          double value) {
-    const std::optional<long double> extended = DecimalValue(text, format);
+    const std::optional<Extended> extended = DecimalValue(text, format);
     if (!extended) return ExpectOutcome("ReadInBase decimal", text, failure, ConvertError(text));
-    const auto expected = static_cast<double>(*extended);
+    const double expected = extended->ToDouble();
     if (std::isinf(expected)) return ExpectOutcome("ReadInBase decimal", text, failure, OverflowError());
     ExpectOutcome("ReadInBase decimal", text, failure, std::nullopt);
     if (!SameValue(value, expected)) {
@@ -50,14 +56,17 @@ void CheckPositionalReading(std::string_view text, int radix, NumberFormat forma
     const double v = value;
     if (std::signbit(v) || !std::isfinite(v)) Fail(what + " gives a negative or non-finite value", Quote(text) + ": " + Hex(v));
     if (expect.exact) {
-        const auto exact = static_cast<double>(expect.sum);
+        const double exact = expect.sum.ToDouble();
         if (!SameValue(v, exact)) Fail(what + " not exact", Quote(text) + ": expected " + Hex(exact) + ", got " + Hex(v));
         return;
     }
     // Each addition rounds to double, each weight is within 2^-53 of exact.
-    const long double sum = expect.sum;
-    const long double tolerance = sum * 0x1p-50L + (expect.additions + 1) * UnitInLastPlace(std::fmax(sum, static_cast<long double>(v)));
-    if (std::fabs(static_cast<long double>(v) - sum) > tolerance) {
+    const Extended sum = expect.sum;
+    const Extended read = Extended::FromDouble(v);
+    const Extended tolerance = sum.ScaleB(-50) + Extended::FromInteger(expect.additions + 1) *
+                                                     UnitInLastPlace(read > sum ? read : sum);
+    const Extended difference = read - sum;
+    if ((difference.Negative() ? -difference : difference) > tolerance) {
         Fail(what + " value out of bounds", Quote(text) + ": about " + Hex(sum) + ", got " + Hex(v));
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/calc.h"
 #include "numbers/decimal.h"
 #include "numbers/positional.h"
+#include "tests/support/x87.h"
 #include "tools/key_script.h"
 #include "tools/script_reader.h"
 
@@ -50,22 +51,40 @@ std::optional<Failure> ModelOperator(Calculator& c, OpCode code) {
     return std::nullopt;
 }
 
+// a op b rounded to 64 bits, then to double: on x86 by the x87 itself,
+// elsewhere by Extended, which its digest test holds to the x87's bits.
+double TwiceRounded(double a, char op, double b) {
+#ifdef BASECALC_HAS_X87
+    const test::X87Scope scope;
+    return test::ToDoubleOnX87(test::OnX87(op, test::FromDoubleOnX87(a), test::FromDoubleOnX87(b)));
+#else
+    const Extended x = Extended::FromDouble(a);
+    const Extended y = Extended::FromDouble(b);
+    switch (op) {
+    case '+': return (x + y).ToDouble();
+    case '-': return (x - y).ToDouble();
+    case '*': return (x * y).ToDouble();
+    default: return (x / y).ToDouble();
+    }
+#endif
+}
+
 // The pending operation on the exact operands, rounded to 64 bits, then to double.
 std::optional<Failure> Compute(const CalcState& s, double& result) {
-    const long double a = s.operand1;
-    const long double b = s.operand2;
-    long double exact = 0;
+    const double a = s.operand1;
+    const double b = s.operand2;
+    char op = 0;
     switch (s.opCode) {
-    case opAdd: exact = a + b; break;
-    case opSubtract: exact = a - b; break;
-    case opMultiply: exact = a * b; break;
+    case opAdd: op = '+'; break;
+    case opSubtract: op = '-'; break;
+    case opMultiply: op = '*'; break;
     case opDivide:
         if (b == 0) return a == 0 ? InvalidOpError() : ZeroDivideError();
-        exact = a / b;
+        op = '/';
         break;
     default: return std::nullopt;  // nothing pending: resultValue kept
     }
-    const auto rounded = static_cast<double>(exact);
+    const double rounded = TwiceRounded(a, op, b);
     if (std::isinf(rounded)) return OverflowError();
     result = rounded;
     return std::nullopt;
@@ -88,11 +107,11 @@ std::optional<Failure> ModelResult(Calculator& c) {
 }
 
 std::optional<Failure> ModelSign(Calculator& c) {
-    long double value = 0;
+    Extended value;
     if (auto failure = Run("DecimalToExtended", [&] { value = DecimalToExtended(c.display, c.format); })) {
         return failure;
     }
-    const auto rounded = static_cast<double>(value);
+    const double rounded = value.ToDouble();
     if (std::isinf(rounded)) return OverflowError();
     std::string text;
     static_cast<void>(Run("DecimalText", [&] { text = DecimalText(-rounded, c.format); }));

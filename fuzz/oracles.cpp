@@ -1,8 +1,10 @@
 #include "fuzz/oracles.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <compare>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,23 +19,168 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Exponent digits are taken while the exponent so far is below this.
 constexpr int kExponentDigitLimit = 500;
 
-// The most decimal digits a finite extended value has before its point.
-constexpr std::size_t kExtendedIntegerDigits = 4933;
-
 std::size_t SkipSpaces(std::string_view text, std::size_t i) {
     while (i < text.size() && text[i] == ' ') ++i;
     return i;
 }
 
-bool MantissaBeyondExtended(const std::string& digits) {
+// An unsigned integer of any size for the decimal oracle, 32-bit limbs least
+// significant first; only what exact comparisons need.
+class Big {
+public:
+    explicit Big(std::uint64_t value = 0) {
+        for (; value != 0; value >>= 32) limbs_.push_back(static_cast<std::uint32_t>(value));
+    }
+    static Big FromDigits(std::string_view digits) {
+        Big n;
+        for (const char c : digits) n.MultiplyAdd(10, static_cast<std::uint32_t>(c - '0'));
+        return n;
+    }
+    void MultiplyAdd(std::uint32_t factor, std::uint32_t add) {
+        std::uint64_t carry = add;
+        for (std::uint32_t& limb : limbs_) {
+            carry += static_cast<std::uint64_t>(limb) * factor;
+            limb = static_cast<std::uint32_t>(carry);
+            carry >>= 32;
+        }
+        if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+        Trim();
+    }
+    void MultiplyByPowerOf10(long n) {
+        for (; n >= 9; n -= 9) MultiplyAdd(1000000000, 0);
+        for (; n > 0; --n) MultiplyAdd(10, 0);
+    }
+    void ShiftLeft(long bits) {
+        if (limbs_.empty() || bits == 0) return;
+        limbs_.insert(limbs_.begin(), static_cast<std::size_t>(bits / 32), 0);
+        const int rest = static_cast<int>(bits % 32);
+        if (rest == 0) return;
+        std::uint32_t carry = 0;
+        for (std::uint32_t& limb : limbs_) {
+            const std::uint32_t next = limb >> (32 - rest);
+            limb = limb << rest | carry;
+            carry = next;
+        }
+        if (carry != 0) limbs_.push_back(carry);
+    }
+    friend Big operator*(const Big& a, const Big& b) {
+        Big product;
+        product.limbs_.assign(a.limbs_.size() + b.limbs_.size(), 0);
+        for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
+            std::uint64_t carry = 0;
+            for (std::size_t j = 0; j < b.limbs_.size(); ++j) {
+                carry += static_cast<std::uint64_t>(a.limbs_[i]) * b.limbs_[j] + product.limbs_[i + j];
+                product.limbs_[i + j] = static_cast<std::uint32_t>(carry);
+                carry >>= 32;
+            }
+            product.limbs_[i + b.limbs_.size()] = static_cast<std::uint32_t>(carry);
+        }
+        product.Trim();
+        return product;
+    }
+    friend std::strong_ordering operator<=>(const Big& a, const Big& b) {
+        if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() <=> b.limbs_.size();
+        for (std::size_t i = a.limbs_.size(); i-- > 0;) {
+            if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] <=> b.limbs_[i];
+        }
+        return std::strong_ordering::equal;
+    }
+
+private:
+    void Trim() {
+        while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+    }
+    std::vector<std::uint32_t> limbs_;
+};
+
+// A decimal value digits × 10^exponent10, compared exactly with m × 2^e by
+// making both sides integers: no division, no rounding.
+class ExactDecimal {
+public:
+    ExactDecimal(std::string_view digits, long exponent10) : scaledValue_(Big::FromDigits(digits)), tenPower_(1) {
+        if (exponent10 >= 0) {
+            scaledValue_.MultiplyByPowerOf10(exponent10);
+        } else {
+            tenPower_.MultiplyByPowerOf10(-exponent10);
+        }
+    }
+    // The order of the decimal value against m × 2^e.
+    [[nodiscard]] std::strong_ordering Against(const Big& m, long e) const {
+        Big left = scaledValue_;
+        Big right = m * tenPower_;
+        if (e >= 0) {
+            right.ShiftLeft(e);
+        } else {
+            left.ShiftLeft(-e);
+        }
+        return left <=> right;
+    }
+    [[nodiscard]] std::strong_ordering Against(std::uint64_t m, long e) const { return Against(Big(m), e); }
+
+private:
+    Big scaledValue_;  // digits × 10^max(exponent10, 0)
+    Big tenPower_;     // 10^max(-exponent10, 0)
+};
+
+// The extended format: 64-bit significands, last subnormal bit 2^-16445,
+// largest finite value below 2^16384.
+constexpr long kMinLsb = -16445;
+constexpr long kMaxLeading = 16383;
+
+// digits × 10^exponent10 (digits without leading zeros) rounded to nearest,
+// ties to even, to the extended format; no value beyond its largest finite
+// value. The bits come from exact comparisons, one bit at a time.
+std::optional<Extended> RoundDecimal(bool negative, std::string_view digits, long exponent10) {
+    const Extended zero = Extended::FromBits(negative, 0, 0);
+    if (digits.empty()) return zero;
+    // 10^(n-1) <= value < 10^n: from 10^4933 up beyond the range (largest
+    // about 1.19e4932), below 10^-4951 under half the smallest subnormal
+    // (about 1.8e-4951).
+    const long n = static_cast<long>(digits.size()) + exponent10;
+    if (n - 1 >= 4933) return std::nullopt;
+    if (n <= -4951) return zero;
+    const ExactDecimal value(digits, exponent10);
+
+    // Step 1: k with 2^k <= value < 2^(k+1), from an estimate.
+    auto k = static_cast<long>(std::floor(static_cast<double>(n - 1) * 3.321928094887362));
+    while (value.Against(1, k) == std::strong_ordering::less) --k;
+    while (value.Against(1, k + 1) != std::strong_ordering::less) ++k;
+    // Step 2: the weight of the last significand bit.
+    long lsb = std::max(k - 63, kMinLsb);
+    // Step 3: m = floor(value / 2^lsb), below 2^64, bit by bit.
+    std::uint64_t m = 0;
+    for (int bit = 63; bit >= 0; --bit) {
+        const std::uint64_t trial = m | std::uint64_t{1} << bit;
+        if (value.Against(trial, lsb) != std::strong_ordering::less) m = trial;
+    }
+    // Step 4: against the point halfway to m + 1.
+    Big half(m);
+    half.ShiftLeft(1);
+    half.MultiplyAdd(1, 1);
+    const std::strong_ordering toHalf = value.Against(half, lsb - 1);
+    if (toHalf == std::strong_ordering::greater || (toHalf == std::strong_ordering::equal && (m & 1) != 0)) {
+        if (m == UINT64_MAX) {
+            m = std::uint64_t{1} << 63;
+            ++lsb;
+        } else {
+            ++m;
+        }
+    }
+    // Step 5: the fields.
+    if (m == 0) return zero;
+    if (static_cast<long>(std::bit_width(m)) - 1 + lsb > kMaxLeading) return std::nullopt;
+    const long field = (m >> 63) != 0 ? lsb - kMinLsb + 1 : 0;
+    return Extended::FromBits(negative, static_cast<std::uint16_t>(field), m);
+}
+
+std::string_view WithoutLeadingZeros(std::string_view digits) {
     const std::size_t first = digits.find_first_not_of('0');
-    if (first == std::string::npos || digits.size() - first < kExtendedIntegerDigits) return false;
-    return std::isinf(std::strtold(digits.c_str() + first, nullptr));
+    return first == std::string_view::npos ? std::string_view() : digits.substr(first);
 }
 
 } // namespace
 
-std::optional<long double> DecimalValue(std::string_view text, NumberFormat format) {
+std::optional<Extended> DecimalValue(std::string_view text, NumberFormat format) {
     std::size_t i = SkipSpaces(text, 0);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -49,7 +196,7 @@ std::optional<long double> DecimalValue(std::string_view text, NumberFormat form
     }
     if (integerDigits.empty() && fractionDigits.empty() && !separator) return std::nullopt;
 
-    int exponent = 0;
+    long exponent = 0;
     bool negativeExponent = false;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
         ++i;
@@ -61,13 +208,11 @@ std::optional<long double> DecimalValue(std::string_view text, NumberFormat form
     i = SkipSpaces(text, i);
     if (i != text.size()) return std::nullopt;
 
-    if (MantissaBeyondExtended(integerDigits + fractionDigits)) return std::nullopt;
-    const std::string c = std::string(negative ? "-" : "") + (integerDigits.empty() ? "0" : integerDigits) +
-                          "." + (fractionDigits.empty() ? "0" : fractionDigits) + "e" +
-                          (negativeExponent ? "-" : "") + std::to_string(exponent);
-    const long double value = std::strtold(c.c_str(), nullptr);
-    if (std::isinf(value)) return std::nullopt;
-    return value;
+    // The mantissa's digits read as one integer must be in range too.
+    const std::string mantissa = integerDigits + fractionDigits;
+    if (!RoundDecimal(false, WithoutLeadingZeros(mantissa), 0)) return std::nullopt;
+    const long exponent10 = (negativeExponent ? -exponent : exponent) - static_cast<long>(fractionDigits.size());
+    return RoundDecimal(negative, WithoutLeadingZeros(mantissa), exponent10);
 }
 
 std::string DecimalTextOf(double value, NumberFormat format) {
@@ -184,9 +329,9 @@ constexpr int kExtendedWeightBits = 16384;
 
 PositionalExpectation ExpectPositional(std::string_view text, int radix, NumberFormat format) {
     const int bitsPerDigit = std::countr_zero(static_cast<unsigned>(radix));
-    const long double two1024 = std::ldexp(1.0L, 1024);
-    const long double maybeLimit = two1024 * (1 - std::ldexp(1.0L, -30));
-    const long double mustLimit = two1024 * (1 + std::ldexp(1.0L, -30));
+    const Extended two1024 = Extended::FromInteger(1).ScaleB(1024);
+    const Extended maybeLimit = two1024 - two1024.ScaleB(-30);
+    const Extended mustLimit = two1024 + two1024.ScaleB(-30);
 
     // Positions and their exponents, in reading order.
     struct Position {
@@ -226,7 +371,7 @@ PositionalExpectation ExpectPositional(std::string_view text, int radix, NumberF
         if (expect.additions == 0) top = dTop;
         bottom = dBottom;
         ++expect.additions;
-        expect.sum += std::ldexp(static_cast<long double>(d), static_cast<int>(weightBits));
+        expect.sum = expect.sum + Extended::FromInteger(d).ScaleB(weightBits);
         if (expect.sum >= maybeLimit) expect.mayOverflow = true;
         if (expect.sum >= mustLimit) {
             expect.mustOverflow = true;

@@ -1,10 +1,11 @@
 #pragma once
 // Independent references for the conversions, written from their contracts
-// rather than from the library's code: the decimal grammar with the C
-// library's correctly rounded strtold for its value, the exact base-2^m
+// rather than from the library's code: the decimal grammar with its value
+// found bit by bit by exact integer comparisons, the exact base-2^m
 // expansion of a double taken from its bits, the decimal text form built on
 // printf's exact 18-digit rounding, and bounds for a positional reading.
 
+#include "numbers/extended.h"
 #include "numbers/format.h"
 
 #include <optional>
@@ -17,7 +18,7 @@ namespace basecalc::fuzz {
 // outside the grammar (spaces, sign, mantissa with the separator, exponent
 // whose digits are taken while below 500, spaces), beyond the extended
 // range, or with mantissa digits that as one integer are.
-std::optional<long double> DecimalValue(std::string_view text, NumberFormat format);
+std::optional<Extended> DecimalValue(std::string_view text, NumberFormat format);
 
 // The decimal text form: 18 significant digits to nearest, cut to 15 by the
 // 16th digit, trailing zeros dropped, scientific outside 1E-4 .. 1E15.
@@ -34,7 +35,7 @@ struct PositionalExpectation {
     std::optional<char> invalid;  // the first character without a digit value that is reached
     bool mayOverflow = false;     // a partial sum reaches within 2^-30 of 2^1024
     bool mustOverflow = false;    // a partial sum exceeds 2^1024 by 2^-30, or a weight the extended range
-    long double sum = 0;          // the sum of the positions before `invalid` or the overflow
+    Extended sum;                 // the sum of the positions before `invalid` or the overflow
     int additions = 0;            // nonzero digits in that sum
     bool exact = false;           // every digit below the radix, at most 53 significant bits, normal range
 };

@@ -62,7 +62,7 @@ bool BigUint::AnyBitBelow(std::int64_t count) const {
 
 Uint128 BigUint::BitsFrom(std::int64_t low) const {
     assert(low >= 0);
-    Uint128 result = 0;
+    Uint128 result;
     const auto first = static_cast<std::size_t>(low / 32);
     const int offset = static_cast<int>(low % 32);
     // Five limbs cover 128 bits from any offset inside the first one.
@@ -70,7 +70,7 @@ Uint128 BigUint::BitsFrom(std::int64_t low) const {
         const std::size_t index = first + i;
         if (index >= limbs_.size()) break;
         const int at = static_cast<int>(i) * 32 - offset;
-        const auto limb = static_cast<Uint128>(limbs_[index]);
+        const Uint128 limb(limbs_[index]);
         if (at < 0) {
             result |= limb >> -at;
         } else if (at < 128) {

@@ -2,6 +2,8 @@
 // A minimal unsigned big integer for the exact decimal conversions: just the
 // operations they need, on 32-bit limbs, least significant first.
 
+#include "numbers/wide.h"
+
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -9,9 +11,6 @@
 #include <vector>
 
 namespace basecalc::detail {
-
-// 128-bit arithmetic for the few bits around a rounding point.
-__extension__ using Uint128 = unsigned __int128;
 
 class BigUint {
 public:

@@ -3,13 +3,13 @@
 #include "numbers/bignum.h"
 #include "numbers/decimal_parse.h"
 #include "numbers/errors.h"
-#include "numbers/fp_env.h"
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace basecalc {
 
@@ -17,12 +17,6 @@ using detail::BigUint;
 using detail::Uint128;
 
 namespace {
-
-// The x87 extended format: 64-bit significand with an explicit leading bit,
-// largest finite value just below 2^16384, smallest subnormal 2^-16445.
-constexpr int kSignificandBits = 64;
-constexpr std::int64_t kMaxExponent = 16383;     // of the leading bit
-constexpr std::int64_t kMinLsbExponent = -16445; // weight of the last subnormal bit
 
 // An exponent's digits are taken while the exponent so far is below this; it
 // keeps the exponent within four digits without rejecting "0E4999".
@@ -39,6 +33,14 @@ constexpr std::int64_t kUnderflowDecade = -4952;
 // 2^63) are both exact in extended, so one multiplication or division gives
 // the correctly rounded result.
 constexpr int kExactPowerOf10Limit = 27;
+
+// 5^0 .. 5^27; 10^k is 5^k × 2^k.
+constexpr std::array<std::uint64_t, kExactPowerOf10Limit + 1> kPowersOf5 = [] {
+    std::array<std::uint64_t, kExactPowerOf10Limit + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 5;
+    return powers;
+}();
 
 // What the grammar pass leaves: value = sign * digits * 10^exponent10.
 struct DecimalParts {
@@ -104,45 +106,17 @@ std::optional<DecimalParts> SplitDecimal(std::string_view text, char separator) 
     return parts;
 }
 
-int BitWidth(Uint128 q) {
-    const auto high = static_cast<std::uint64_t>(q >> 64);
-    return static_cast<int>(high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(q)));
-}
-
 // value = (q + f) * 2^exponent2 with 0 <= f < 1, and f > 0 exactly when
-// `sticky`. Rounds to the extended format (ties to even, subnormals); no
-// value when the result is beyond the largest finite extended.
-std::optional<long double> RoundToExtended(Uint128 q, std::int64_t exponent2, bool sticky) {
-    const std::int64_t top = BitWidth(q) - 1 + exponent2;
-    std::int64_t lsb = std::max(top - (kSignificandBits - 1), kMinLsbExponent);
-    const std::int64_t shift = lsb - exponent2;
-
-    std::uint64_t m = 0;  // the significand, in units of 2^lsb
-    if (shift <= 0) {
-        m = static_cast<std::uint64_t>(q) << -shift;  // exact: q has at most 64 bits here
-    } else if (shift < 128) {
-        m = static_cast<std::uint64_t>(q >> shift);
-        const Uint128 rest = q & ((static_cast<Uint128>(1) << shift) - 1);
-        const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
-        if (rest > half || (rest == half && (sticky || (m & 1) != 0))) {
-            if (m == UINT64_MAX) {
-                // The carry runs out of the significand: 2^64 * 2^lsb.
-                m = std::uint64_t{1} << 63;
-                ++lsb;
-            } else {
-                ++m;
-            }
-        }
-    }
-    // Otherwise the value is below half the last subnormal bit: zero.
-    if (m == 0) return 0.0L;
-    if (static_cast<std::int64_t>(std::bit_width(m)) - 1 + lsb > kMaxExponent) return std::nullopt;
-    // m fits 64 bits and m * 2^lsb is representable, so this is exact.
-    return std::ldexp(static_cast<long double>(m), static_cast<int>(lsb));
+// `sticky`, rounded once to the extended format; no value when that is
+// beyond the largest finite extended.
+std::optional<Extended> RoundToExtended(Uint128 q, std::int64_t exponent2, bool sticky) {
+    const Extended x = Extended::FromWide(false, q, exponent2, sticky);
+    if (x.IsInf()) return std::nullopt;
+    return x;
 }
 
 // The correctly rounded extended value of a big integer.
-std::optional<long double> RoundInteger(const BigUint& n) {
+std::optional<Extended> RoundInteger(const BigUint& n) {
     const std::int64_t bits = n.BitLength();
     const std::int64_t low = std::max<std::int64_t>(0, bits - 100);
     return RoundToExtended(n.BitsFrom(low), low, n.AnyBitBelow(low));
@@ -150,7 +124,7 @@ std::optional<long double> RoundInteger(const BigUint& n) {
 
 // The correctly rounded extended value of numerator / denominator, both
 // nonzero: 68 quotient bits by restoring division, the remainder as sticky.
-std::optional<long double> RoundQuotient(BigUint numerator, BigUint denominator) {
+std::optional<Extended> RoundQuotient(BigUint numerator, BigUint denominator) {
     constexpr int kQuotientBits = 68;
     // Scale so that the quotient lies in [2^67, 2^69).
     const std::int64_t scale = denominator.BitLength() - numerator.BitLength() + kQuotientBits;
@@ -160,30 +134,30 @@ std::optional<long double> RoundQuotient(BigUint numerator, BigUint denominator)
         denominator.ShiftLeft(-scale);
     }
     denominator.ShiftLeft(kQuotientBits);
-    Uint128 q = 0;
+    Uint128 q;
     for (int bit = kQuotientBits; bit >= 0; --bit) {
         if (numerator >= denominator) {
             numerator.Subtract(denominator);
-            q |= static_cast<Uint128>(1) << bit;
+            q |= Uint128(1) << bit;
         }
         denominator.ShiftRightOne();
     }
     return RoundToExtended(q, -scale, !numerator.IsZero());
 }
 
-std::optional<long double> MagnitudeOf(const DecimalParts& parts) {
+std::optional<Extended> MagnitudeOf(const DecimalParts& parts) {
     const auto count = static_cast<std::int64_t>(parts.digits.size());
     const std::int64_t e10 = parts.exponent10;
-    if (count == 0) return 0.0L;
+    if (count == 0) return Extended();
     if (count - 1 + e10 >= kOverflowDecade) return std::nullopt;
-    if (count + e10 < kUnderflowDecade) return 0.0L;
+    if (count + e10 < kUnderflowDecade) return Extended();
 
     if (count <= 19 && e10 >= -kExactPowerOf10Limit && e10 <= kExactPowerOf10Limit) {
         std::uint64_t n = 0;
         for (const char c : parts.digits) n = n * 10 + static_cast<std::uint64_t>(c - '0');
-        long double power = 1.0L;
-        for (std::int64_t k = 0; k < (e10 < 0 ? -e10 : e10); ++k) power *= 10.0L;
-        const auto exact = static_cast<long double>(n);
+        const std::int64_t k = e10 < 0 ? -e10 : e10;
+        const Extended exact = Extended::FromWide(false, n, 0, false);
+        const Extended power = Extended::FromWide(false, kPowersOf5[static_cast<std::size_t>(k)], k, false);
         return e10 < 0 ? exact / power : exact * power;
     }
 
@@ -211,7 +185,7 @@ bool MantissaInRange(const DecimalParts& parts) {
 
 namespace detail {
 
-std::optional<long double> ParseDecimal(std::string_view text, NumberFormat format) {
+std::optional<Extended> ParseDecimal(std::string_view text, NumberFormat format) {
     const auto parts = SplitDecimal(text, format.decimalSeparator);
     if (!parts || !MantissaInRange(*parts)) return std::nullopt;
     const auto magnitude = MagnitudeOf(*parts);
@@ -221,8 +195,7 @@ std::optional<long double> ParseDecimal(std::string_view text, NumberFormat form
 
 } // namespace detail
 
-long double DecimalToExtended(std::string_view text, NumberFormat format) {
-    FlagsScope flags;
+Extended DecimalToExtended(std::string_view text, NumberFormat format) {
     const auto value = detail::ParseDecimal(text, format);
     if (!value) throw EConvertError(text);
     return *value;

@@ -1,15 +1,12 @@
 #pragma once
 // Conversions between decimal text and values.
 
+#include "numbers/extended.h"
 #include "numbers/format.h"
 #include "numbers/fp_strict.h"
 
-#include <limits>
 #include <string>
 #include <string_view>
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must be the x87 80-bit extended format");
 
 namespace basecalc {
 
@@ -27,11 +24,12 @@ namespace basecalc {
 // grammar, when the value rounds beyond the extended range, or when the
 // mantissa's digits read as one integer do.
 //
-//   DecimalToExtended("1E3", {'.'})    == 1000
-//   DecimalToExtended(" -0 ", {'.'})   == -0.0 (negative zero)
-//   DecimalToExtended(",", {','})      == 0
+//   DecimalToExtended("1E3", {'.'})    == Extended::FromInteger(1000)
+//   DecimalToExtended(" -0 ", {'.'})   is -0 (negative zero)
+//   DecimalToExtended(",", {','})      is +0
+//   DecimalToExtended("0.1", {'.'})    == 0xc.ccccccccccccccdp-7, 0.1 to 64 bits
 //   DecimalToExtended("1E4933", {'.'})    throws EConvertError
-long double DecimalToExtended(std::string_view text, NumberFormat format);
+Extended DecimalToExtended(std::string_view text, NumberFormat format);
 
 // A value's decimal text: the exact value rounded to 18 significant digits
 // (ties to even), then cut to 15 by the 16th digit (5 or more rounds up),

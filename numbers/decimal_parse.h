@@ -2,6 +2,7 @@
 // The non-throwing core of DecimalToExtended, shared with the positional
 // reading, which asks it for the value of one-character texts.
 
+#include "numbers/extended.h"
 #include "numbers/format.h"
 
 #include <optional>
@@ -11,6 +12,6 @@ namespace basecalc::detail {
 
 // The correctly rounded extended value of decimal text, or no value when the
 // text is refused (outside the grammar, or beyond the extended range).
-std::optional<long double> ParseDecimal(std::string_view text, NumberFormat format);
+std::optional<Extended> ParseDecimal(std::string_view text, NumberFormat format);
 
 } // namespace basecalc::detail

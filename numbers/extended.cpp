@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <compare>
 #include <optional>
 
 namespace basecalc {
@@ -356,7 +357,7 @@ Extended operator/(Extended a, Extended b) {
     return DivideFinite(negative, Unpack(a), Unpack(b));
 }
 
-bool operator==(Extended a, Extended b) { return (a <=> b) == 0; }
+bool operator==(Extended a, Extended b) { return std::is_eq(a <=> b); }
 
 std::partial_ordering operator<=>(Extended a, Extended b) {
     const Kind ka = KindOf(a);
@@ -366,8 +367,8 @@ std::partial_ordering operator<=>(Extended a, Extended b) {
     }
     if (a.IsZero() && b.IsZero()) return std::partial_ordering::equivalent;
     if (a.Negative() != b.Negative()) return b.Negative() ? std::partial_ordering::greater : std::partial_ordering::less;
-    const std::strong_ordering magnitude = CompareMagnitudes(a, b);
-    return a.Negative() ? 0 <=> magnitude : std::partial_ordering(magnitude);
+    // Between two negatives the larger magnitude is the smaller number.
+    return a.Negative() ? CompareMagnitudes(b, a) : CompareMagnitudes(a, b);
 }
 
 } // namespace basecalc

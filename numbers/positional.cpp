@@ -3,10 +3,13 @@
 #include "numbers/decimal.h"
 #include "numbers/decimal_parse.h"
 #include "numbers/errors.h"
+#include "numbers/extended.h"
 #include "numbers/fp_env.h"
+#include "numbers/positional_weights.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -39,6 +42,15 @@ public:
         return value;
     }
 
+    // Throws EConvertError naming the first character of `text` without a
+    // digit value, if there is one: a scan of the table, looking further
+    // only at characters it has not met yet.
+    void CheckAll(std::string_view text) {
+        for (const char c : text) {
+            if (values_[static_cast<unsigned char>(c)] < 0) Of(c);
+        }
+    }
+
 private:
     [[nodiscard]] std::int32_t Compute(char c) const {
         const auto code = static_cast<unsigned char>(c);
@@ -48,7 +60,7 @@ private:
             return kNoDigit;  // no letter outside the six has a value
         }
         const auto value = detail::ParseDecimal(std::string_view(&c, 1), format_);
-        return value ? static_cast<std::int32_t>(*value) : kNoDigit;
+        return value ? static_cast<std::int32_t>(value->ToDouble()) : kNoDigit;
     }
 
     bool hex_;
@@ -56,70 +68,120 @@ private:
     std::array<std::int32_t, 256> values_{};
 };
 
-// The positional sum: accum starts at +0 and takes digit * weight for each
+// The digit values 0..15 as extended values.
+constexpr Extended SmallInteger(std::int32_t d) {
+    if (d == 0) return {};
+    const int top = static_cast<int>(std::bit_width(static_cast<std::uint32_t>(d))) - 1;
+    return Extended::FromBits(false, static_cast<std::uint16_t>(Extended::kExponentBias + top),
+                              static_cast<std::uint64_t>(d) << (63 - top));
+}
+constexpr std::array<Extended, 16> kDigitValues = [] {
+    std::array<Extended, 16> values{};
+    for (std::int32_t d = 0; d < 16; ++d) values[static_cast<std::size_t>(d)] = SmallInteger(d);
+    return values;
+}();
+
+// The exponent u of the spacing 2^u of doubles at a non-negative finite x:
+// e - 52 for x in [2^e, 2^(e + 1)), and -1074 for zero and the subnormals.
+int UnitInLastPlaceExponent(double x) {
+    const auto field = static_cast<int>(std::bit_cast<std::uint64_t>(x) >> 52);  // x >= +0: no sign bit
+    return std::max(field, 1) - 1075;
+}
+
+// The exponent of the last bit of a finite non-negative extended value.
+std::int64_t LsbExponent(Extended x) {
+    return x.BiasedExponent() == 0 ? Extended::kMinLsbExponent
+                                   : x.BiasedExponent() + Extended::kMinLsbExponent - 1;
+}
+
+// The positional sum: accum starts at +0 and takes digit × weight for each
 // position left to right, the sum worked in extended precision and rounded
 // to double after every addition.
 class PositionalReader {
 public:
     PositionalReader(int radix, BaseIndex base, NumberFormat format)
-        : lnRadix_(std::log(static_cast<long double>(radix))), digits_(base, format) {}
+        : weights_(detail::WeightCache::ForThisThread(radix)), digits_(base, format) {}
 
-    // Adds the character with the exponent k of its position.
-    void Add(char c, std::int32_t k) {
+    // Adds the character with the exponent k of its position. Returns false
+    // once no later position can change the sum.
+    bool Add(char c, std::int32_t k) {
         const std::int32_t d = digits_.Of(c);
-        if (negligible_) return;  // the sum can no longer change; the character still had to be valid
-        // The weight b^k as e^(k ln b), not by exact scaling.
-        const long double w = std::exp(static_cast<long double>(k) * lnRadix_);
-        if (std::isinf(w)) throw EOverflow();
-        const long double sum = static_cast<long double>(accum_) + d * w;
-        const auto rounded = static_cast<double>(sum);
-        if (std::isinf(rounded)) throw EOverflow();  // accum keeps its value
-        accum_ = rounded;
-        negligible_ = kLargestDigit * w * kMargin < UnitInLastPlace(accum_);
+        // The weight b^k as e^(k ln b), not by exact scaling, whatever the digit.
+        const Extended w = weights_.At(k);
+        if (w.IsInf()) throw EOverflow();
+        // A zero digit adds +0, which leaves accum as it is; a digit 1 gives
+        // the product w itself, exactly.
+        if (d != 0) {
+            const Extended product = d == 1 ? w : kDigitValues[static_cast<std::size_t>(d)] * w;
+            const double rounded = (Extended::FromDouble(accum_) + product).ToDouble();
+            if (std::isinf(rounded)) throw EOverflow();  // accum keeps its value
+            accum_ = rounded;
+        }
+        return SumCanStillChange(w);
     }
+
+    // Checks that the rest of the text has digit values, once Add has said
+    // that its positions can no longer change the sum.
+    void CheckRest(std::string_view rest) { digits_.CheckAll(rest); }
 
     [[nodiscard]] double Result() const { return accum_; }
 
 private:
-    // Weights only shrink from left to right and accum never decreases, so
-    // once the largest digit times the weight is below an eighth of accum's
-    // unit in the last place (with a factor 2 to spare for the rounding of the
-    // next weights), no later position can change the rounded sum.
-    static constexpr long double kLargestDigit = 15;
-    static constexpr long double kMargin = 16;
+    // Weights shrink from left to right, by the base from one position to the
+    // next, and accum never decreases. Once the largest digit times the weight
+    // is below 1/2^kMarginBits of accum's unit in the last place, every later
+    // product is below half of that (a quarter in base 8, an eighth in base
+    // 16, and no digit above 9 occurs in bases 2 and 8), so neither the
+    // rounding to extended nor the one to double can move accum. The rule
+    // holds with a margin down to 8/15; 16 leaves room to spare.
+    static constexpr std::uint64_t kLargestDigit = 15;
+    static constexpr int kMarginBits = 4;
 
-    // The spacing of doubles at a non-negative x (the smallest subnormal for
-    // zero and subnormals).
-    static long double UnitInLastPlace(double x) {
-        if (x < 0x1p-1022) return 0x1p-1074L;
-        return std::ldexp(1.0L, std::ilogb(x) - 52);
+    // Whether kLargestDigit × w × 2^kMarginBits reaches accum's unit in the
+    // last place 2^u, on the exact product: with w = m × 2^e, whether
+    // 15 m × 2^(e + kMarginBits) >= 2^u.
+    [[nodiscard]] bool SumCanStillChange(Extended w) const {
+        const int width = detail::Uint128::Multiply(w.Significand(), kLargestDigit).BitWidth();
+        return width + LsbExponent(w) + kMarginBits > UnitInLastPlaceExponent(accum_);
     }
 
-    long double lnRadix_;
+    detail::WeightCache& weights_;
     DigitValues digits_;
     double accum_ = +0.0;
-    bool negligible_ = false;
 };
 
 double ReadPositional(std::string_view text, BaseIndex base, NumberFormat format) {
     PositionalReader reader(*PositionalRadix(base), base, format);
     // Positions count from 1; exponents fit 32 bits for any text we can hold.
+    // Without a comma the whole text is the integer part, as if the comma
+    // stood just after it.
     const auto length = static_cast<std::int32_t>(text.size());
     const auto charAt = [text](std::int32_t position) { return text[static_cast<std::size_t>(position - 1)]; };
     const std::size_t comma = text.find(',');
-    if (comma == std::string_view::npos) {
-        for (std::int32_t i = 1; i <= length; ++i) reader.Add(charAt(i), length - i);
+    const auto commaPos = comma == std::string_view::npos ? length + 1 : static_cast<std::int32_t>(comma) + 1;
+    // The text after position i (the comma itself excluded), checked alone
+    // once the sum can no longer change.
+    const auto checkAfter = [&](std::int32_t i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (i < commaPos) {
+            reader.CheckRest(text.substr(at, static_cast<std::size_t>(commaPos - 1 - i)));
+            if (commaPos <= length) reader.CheckRest(text.substr(static_cast<std::size_t>(commaPos)));
+        } else {
+            reader.CheckRest(text.substr(at));
+        }
         return reader.Result();
+    };
+    for (std::int32_t i = 1; i < commaPos; ++i) {
+        if (!reader.Add(charAt(i), commaPos - 1 - i)) return checkAfter(i);
     }
-    const auto commaPos = static_cast<std::int32_t>(comma) + 1;
-    for (std::int32_t i = 1; i < commaPos; ++i) reader.Add(charAt(i), commaPos - 1 - i);
-    for (std::int32_t i = commaPos + 1; i <= length; ++i) reader.Add(charAt(i), commaPos - i);
+    for (std::int32_t i = commaPos + 1; i <= length; ++i) {
+        if (!reader.Add(charAt(i), commaPos - i)) return checkAfter(i);
+    }
     return reader.Result();
 }
 
 double ReadDecimal(std::string_view text, NumberFormat format) {
-    const long double value = DecimalToExtended(text, format);
-    const auto rounded = static_cast<double>(value);
+    const double rounded = DecimalToExtended(text, format).ToDouble();
     if (std::isinf(rounded)) throw EOverflow();
     return rounded;
 }

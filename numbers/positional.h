@@ -41,8 +41,9 @@ constexpr std::optional<int> PositionalRadix(BaseIndex base) {
 
 // Reads the text in the base. Decimal goes through DecimalToExtended and is
 // rounded to double. Binary, octal and hexadecimal are a positional sum with
-// ',' as the point: each digit times expl(k * logl(base)), added left to right
-// in extended precision and rounded to double after every addition.
+// ',' as the point: each digit times the weight Exp(k × Log(base)) of its
+// position (extended_math.h), added left to right in extended precision and
+// rounded to double after every addition.
 //
 // Returns no value for an index that selects no base. Throws EConvertError naming the
 // whole text (decimal) or the one character without a digit value

@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 
 namespace basecalc::detail {
@@ -22,7 +23,7 @@ public:
     constexpr Uint192(std::uint64_t high, std::uint64_t middle, std::uint64_t low) : words_{low, middle, high} {}
 
     // Word 0 is the least significant.
-    [[nodiscard]] constexpr std::uint64_t Word(int i) const { return words_[Index(i)]; }
+    [[nodiscard]] constexpr std::uint64_t Word(std::size_t i) const { return words_[i]; }
 
     // Number of significant bits; 0 for zero.
     [[nodiscard]] constexpr int BitWidth() const {
@@ -159,16 +160,15 @@ constexpr Uint128 MultiplyHigh(Uint128 a, Uint128 b) { return MultiplyFull(a, b)
 // three are kept.
 constexpr Uint192 MultiplyHigh(Uint192 a, Uint192 b) {
     std::array<std::uint64_t, 6> sum{};
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         std::uint64_t carry = 0;
-        for (int j = 0; j < 3; ++j) {
-            const auto k = static_cast<std::size_t>(i + j);
+        for (std::size_t j = 0; j < 3; ++j) {
             // a_i b_j + sum_k + carry < 2^128: the row's running total never overflows.
-            const Uint128 p = Uint128::Multiply(a.Word(i), b.Word(j)) + Uint128(sum[k]) + Uint128(carry);
-            sum[k] = p.Low();
+            const Uint128 p = Uint128::Multiply(a.Word(i), b.Word(j)) + Uint128(sum[i + j]) + Uint128(carry);
+            sum[i + j] = p.Low();
             carry = p.High();
         }
-        sum[static_cast<std::size_t>(i + 3)] = carry;
+        sum[i + 3] = carry;
     }
     return {sum[5], sum[4], sum[3]};
 }

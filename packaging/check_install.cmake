@@ -29,7 +29,10 @@ set(expected
     share/icons/hicolor/32x32/apps/basecalc.png
     share/icons/hicolor/48x48/apps/basecalc.png
     share/icons/hicolor/scalable/apps/basecalc.svg
-    share/doc/basecalc/copyright)
+    share/doc/basecalc/copyright
+    share/doc/basecalc/changelog.Debian.gz
+    share/man/man1/basecalc.1.gz
+    share/lintian/overrides/basecalc)
 foreach(path IN LISTS expected)
   if(NOT EXISTS ${PREFIX}/${path})
     fail("missing ${path}")

@@ -7,9 +7,9 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core file dpkg-dev
 # And to build and run the whole test suite.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
                xvfb xauth desktop-file-utils appstream
-               locales                        # a locale with a decimal comma for the command line test
                x11-utils imagemagick python3  # the window screenshot: xwininfo, import, closing it
                qt6-base-private-dev           # the accessibility test switches accessibility on
+               libqt6svg6                     # Qt's SVG image plugin, for the icon test
                locales-all)                   # the decimal separator of a German locale
 
 # ensure_packages PKG...: installs what is missing when run as root, otherwise

@@ -2,11 +2,10 @@
 # The program's command line with no display to reach: DISPLAY, WAYLAND_DISPLAY
 # and QT_QPA_PLATFORM unset. Help, version, misuse and conversions answer
 # without a window; the toolkit's own options still reach the window.
-#   no_display.sh PROGRAM LOCALE_DIR
-# LOCALE_DIR receives a German locale (decimal comma) made with localedef.
+#   no_display.sh PROGRAM
+# The decimal comma comes from the German locale (Debian package locales-all).
 set -uo pipefail
 program=$1
-locale_dir=$2
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -25,8 +24,8 @@ check() {
     local name=$1 status=$2 out=$3 err=$4 locale=$5
     shift 6
     local actual=0
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE LC_ALL="$locale" LOCPATH="$locale_dir" \
-        "$program" "$@" <"$work/in" >"$work/out" 2>"$work/err" || actual=$?
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE LC_ALL="$locale" "$program" "$@" \
+        <"$work/in" >"$work/out" 2>"$work/err" || actual=$?
     [ "$actual" = "$status" ] || fail "$name: exit status $actual, expected $status"
     [ "$(cat "$work/out")" = "$out" ] || fail "$name: standard output $(od -c "$work/out" | head -3)"
     [ "$(cat "$work/err")" = "$err" ] || fail "$name: standard error: $(cat "$work/err")"
@@ -57,13 +56,12 @@ check filter 1 $'111\n1010' "basecalc: '1x' is not a valid floating point value.
 : >"$work/in"
 
 # The locale's separator, as the window reads it: a decimal comma.
-mkdir -p "$locale_dir"
-if localedef -i de_DE -f UTF-8 "$locale_dir/de_DE.UTF-8" 2>"$work/localedef"; then
+if locale -a | grep -q -i -x 'de_DE.utf-\?8'; then
     check comma 0 $'2,5\n0,1' "" de_DE.UTF-8 -- --from 2 --to 10 10,1 0,0001100110011001100110011001100110011001100110011001101
     check comma_refuses_point 1 "" "basecalc: '2.5' is not a valid floating point value." de_DE.UTF-8 -- \
         --to 16 2.5
 else
-    fail "localedef could not make de_DE.UTF-8 (Debian package locales): $(head -n 2 "$work/localedef")"
+    fail "the locale de_DE.UTF-8 is not installed (Debian package locales-all)"
 fi
 
 # The toolkit's options reach the window: an unknown platform is the toolkit's

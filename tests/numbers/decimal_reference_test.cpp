@@ -151,12 +151,12 @@ protected:
 
     // True while the test should go on.
     bool Check(const Case& c) {
-        const std::optional<long double> extended = ExtendedOf(c.value);
+        const std::optional<Extended> extended = ExtendedOf(c.value);
         const std::optional<Failure> refusal =
             extended ? std::nullopt : std::optional<Failure>(ConvertError(c.text));
         const auto got = Capture([&] { return DecimalToExtended(c.text, NumberFormat{c.separator}); });
-        const auto firstCheck = Matches(got, extended, refusal, SameValue<long double>,
-                                        [](long double v) { return Hex(v); });
+        const auto firstCheck = Matches(got, extended, refusal, SameValue<Extended>,
+                                        [](Extended v) { return Hex(v); });
 
         std::optional<std::optional<double>> asDouble;
         std::optional<Failure> readFailure = refusal;
@@ -165,7 +165,7 @@ protected:
             if (d) asDouble = d;
             else readFailure = OverflowError();
             if (!d) ++seen.overflow;
-            else if (*d == 0 && *extended != 0) ++seen.belowDoubles;
+            else if (*d == 0 && !extended->IsZero()) ++seen.belowDoubles;
             else if (std::fabs(*d) < 0x1p-1022 && *d != 0) ++seen.subnormalDouble;
             else ++seen.normal;
         } else {

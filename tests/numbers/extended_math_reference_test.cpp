@@ -33,42 +33,6 @@ constexpr int kMaxReported = 20;
 // over one half (0.5 + 2^-58 itself has no double).
 constexpr double kBoundExcessUlps = 0x1p-58;
 
-// Exactly: every extended value has 64 bits or fewer.
-void SetExtended(mpfr_ptr out, Extended x) {
-    if (x.IsNaN()) {
-        mpfr_set_nan(out);
-    } else if (x.IsInf()) {
-        mpfr_set_inf(out, x.Negative() ? -1 : 1);
-    } else if (x.IsZero()) {
-        mpfr_set_zero(out, x.Negative() ? -1 : 1);
-    } else {
-        const int field = x.BiasedExponent() == 0 ? 1 : x.BiasedExponent();
-        mpfr_set_uj_2exp(out, x.Significand(), Extended::kMinLsbExponent + field - 1, MPFR_RNDN);
-        if (x.Negative()) mpfr_neg(out, out, MPFR_RNDN);
-    }
-}
-
-// The exponent of the last bit of the extended binade holding |v| (v finite,
-// non-zero); the subnormals share the smallest.
-long LsbExponent(mpfr_ptr v) {
-    return std::max<long>(mpfr_get_exp(v) - 1 - 63, Extended::kMinLsbExponent);
-}
-
-// v, already an extended value, as one.
-Extended ToExtended(mpfr_ptr v) {
-    if (mpfr_nan_p(v)) return Extended::DefaultNaN();
-    const bool negative = mpfr_signbit(v) != 0;
-    if (mpfr_inf_p(v)) return Extended::Infinity(negative);
-    if (mpfr_zero_p(v)) return Extended::FromBits(negative, 0, 0);
-    const long lsb = LsbExponent(v);
-    Number scaled(64);
-    mpfr_mul_2si(scaled.get(), v, -lsb, MPFR_RNDN);
-    mpfr_abs(scaled.get(), scaled.get(), MPFR_RNDN);
-    const std::uint64_t m = mpfr_get_uj(scaled.get(), MPFR_RNDN);
-    const auto field = static_cast<std::uint16_t>((m >> 63) != 0 ? lsb - Extended::kMinLsbExponent + 1 : 0);
-    return Extended::FromBits(negative, field, m);
-}
-
 using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
 // f(x) rounded once to the extended format, subnormals included.

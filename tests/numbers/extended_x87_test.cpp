@@ -12,6 +12,7 @@
 // same bits.
 
 #include "extended_operands.h"
+#include "tests/support/x87.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <random>
 #include <string>
-
-#if defined(__x86_64__) || defined(__i386__)
-#define BASECALC_HAS_X87 1
-#endif
 
 namespace basecalc::test {
 namespace {
@@ -89,78 +85,8 @@ constexpr std::array<std::uint64_t, 5> kX87Digests = {0x97579fec7ee20fe9, 0x64e6
 
 #ifdef BASECALC_HAS_X87
 
-static_assert(std::numeric_limits<long double>::digits == 64, "the x87 80-bit format is the reference");
-
-// The x87 control word for the comparisons, set explicitly whatever the
-// program started with: every exception masked (bits 0-5), 64-bit precision
-// (bits 8-9 = 11), round to nearest (bits 10-11 = 00). The old word comes
-// back, and the status flags are cleared, when the scope ends.
-class X87Scope {
-public:
-    X87Scope() {
-        asm volatile("fnstcw %0" : "=m"(saved_));
-        const std::uint16_t word = 0x037F;
-        asm volatile("fldcw %0" : : "m"(word));
-    }
-    ~X87Scope() {
-        asm volatile("fnclex");
-        asm volatile("fldcw %0" : : "m"(saved_));
-    }
-    X87Scope(const X87Scope&) = delete;
-    X87Scope& operator=(const X87Scope&) = delete;
-
-private:
-    std::uint16_t saved_ = 0;
-};
-
-// The encoding in memory on x86: the significand's 8 bytes, then sign and
-// exponent, little-endian; padding after that.
-using Bytes = std::array<unsigned char, sizeof(long double)>;
-
-long double ToX87(Extended x) {
-    Bytes bytes{};
-    for (int i = 0; i < 8; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<unsigned char>(x.Significand() >> (8 * i));
-    const unsigned signExponent = x.BiasedExponent() | (x.Negative() ? 0x8000U : 0U);
-    bytes[8] = static_cast<unsigned char>(signExponent);
-    bytes[9] = static_cast<unsigned char>(signExponent >> 8);
-    return std::bit_cast<long double>(bytes);
-}
-
-Extended FromX87(long double v) {
-    const auto bytes = std::bit_cast<Bytes>(v);
-    std::uint64_t significand = 0;
-    for (int i = 7; i >= 0; --i) significand = significand << 8 | bytes[static_cast<std::size_t>(i)];
-    const unsigned signExponent = bytes[8] | static_cast<unsigned>(bytes[9]) << 8;
-    return Extended::FromBits((signExponent & 0x8000U) != 0, static_cast<std::uint16_t>(signExponent & 0x7FFFU),
-                              significand);
-}
-
-// The operation on the x87. The volatile reads and writes keep it at run
-// time, inside the X87Scope.
-Extended OnX87(Operation op, Extended a, Extended b) {
-    volatile long double x = ToX87(a);
-    volatile long double y = ToX87(b);
-    volatile long double r = 0;
-    switch (op) {
-    case Operation::kAdd: r = x + y; break;
-    case Operation::kSubtract: r = x - y; break;
-    case Operation::kMultiply: r = x * y; break;
-    case Operation::kDivide: r = x / y; break;
-    }
-    return FromX87(r);
-}
-
-double ToDoubleOnX87(Extended x) {
-    volatile long double v = ToX87(x);
-    volatile double d = static_cast<double>(v);
-    return d;
-}
-
-Extended FromDoubleOnX87(double d) {
-    volatile double v = d;
-    volatile long double x = v;
-    return FromX87(x);
-}
+// The operation on the x87, inside an X87Scope.
+Extended X87Result(Operation op, Extended a, Extended b) { return OnX87(NameOf(op)[0], a, b); }
 
 class AgainstX87 : public ::testing::TestWithParam<Operation> {};
 
@@ -173,7 +99,7 @@ TEST_P(AgainstX87, SameBitsOnRandomAndHardPairs) {
     for (std::uint64_t i = 0; i < count; ++i) {
         const OperandPair p = source.Pair(op);
         const Extended ours = Apply(op, p.a, p.b);
-        const Extended x87 = OnX87(op, p.a, p.b);
+        const Extended x87 = X87Result(op, p.a, p.b);
         if (SameBits(ours, x87)) continue;
         if (++mismatches <= kMaxReported) {
             ADD_FAILURE() << "pair " << i << ": " << Fields(p.a) << ' ' << NameOf(op) << ' ' << Fields(p.b)
@@ -242,7 +168,7 @@ TEST(ExtendedDigest, SameResultsAsTheX87) {
             const OperandPair p = source.Pair(op);
             ours[index].Add(Apply(op, p.a, p.b));
 #ifdef BASECALC_HAS_X87
-            x87[index].Add(OnX87(op, p.a, p.b));
+            x87[index].Add(X87Result(op, p.a, p.b));
 #endif
         }
     }

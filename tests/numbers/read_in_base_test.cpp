@@ -146,6 +146,33 @@ TEST(ReadInBasePositional, CharacterWithoutDigitValue) {
     });
 }
 
+// Once the largest digit can no longer move the sum, the reading stops adding
+// and only checks that the rest of the text has digit values. These rows sit
+// where a stop one position too early would lose a digit that still rounds
+// the sum up, and where the rest of the text holds the comma or a bad
+// character.
+TEST(ReadInBasePositional, StopOnceTheSumCannotChange) {
+    CheckRows({
+        {"a 9 four places below the last bit still rounds up", "1" + Rep("0", 52) + ",0009", kBinary, ".,",
+         Reads(0x1.0000000000001p+52)},
+        {"a 9 four places below the smallest subnormal still rounds up", "0," + Rep("0", 1077) + "9", kBinary, ".,",
+         Reads(0x1p-1074)},
+        {"an 8 there is a tie and stays even", "1" + Rep("0", 52) + ",0008", kBinary, ".,", Reads(0x1p+52)},
+        {"the comma is no digit of the rest", "1" + Rep("0", 62) + ",1", kBinary, ".,", Reads(0x1p+62)},
+        {"a second comma in the rest where it is the separator", "1" + Rep("0", 62) + ",1,1", kBinary, ",",
+         Reads(0x1p+62)},
+        {"a second comma in the rest where it is no separator", "1" + Rep("0", 62) + ",1,1", kBinary, ".",
+         Fails(ConvertError(","))},
+        {"a bad character in the rest of the integer part", "1" + Rep("0", 61) + "x,1", kBinary, ".,",
+         Fails(ConvertError("x"))},
+        {"the rest of the integer part is checked before the fraction", "1" + Rep("0", 61) + "y,x", kBinary, ".,",
+         Fails(ConvertError("y"))},
+        {"a bad character far into the rest of a fraction", "1," + Rep("01", 5000) + "G", kHexadecimal, ".,",
+         Fails(ConvertError("G"))},
+        {"every letter of the rest is looked at", "1," + Rep("0", 300) + "abcdefABCDEF", kHexadecimal, ".,", Reads(1.0)},
+    });
+}
+
 TEST(ReadInBasePositional, Limits) {
     CheckRows({
         {"2^1023 in binary", "1" + Rep("0", 1023), kBinary, ".,", Reads(0x1p+1023)},

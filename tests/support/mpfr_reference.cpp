@@ -25,7 +25,7 @@ std::string CanonicalDecimal::Text() const {
            (fracDigits.empty() ? "0" : fracDigits) + "e" + std::to_string(exponent);
 }
 
-std::optional<long double> ExtendedOf(const CanonicalDecimal& text) {
+std::optional<Extended> ExtendedOf(const CanonicalDecimal& text) {
     Number x(64);
     {
         ExponentRange range(kExtendedEmin, kExtendedEmax);
@@ -37,15 +37,16 @@ std::optional<long double> ExtendedOf(const CanonicalDecimal& text) {
         mpfr_subnormalize(x.get(), t, MPFR_RNDN);
     }
     if (mpfr_inf_p(x.get())) return std::nullopt;
-    // The value is an extended value by now, so this conversion is exact.
-    return mpfr_get_ld(x.get(), MPFR_RNDN);
+    return ToExtended(x.get());
 }
 
-std::optional<double> DoubleOf(long double value) {
+std::optional<double> DoubleOf(Extended value) {
+    Number exact(64);
+    SetExtended(exact.get(), value);
     Number x(53);
     {
         ExponentRange range(kDoubleEmin, kDoubleEmax);
-        int t = mpfr_set_ld(x.get(), value, MPFR_RNDN);
+        int t = mpfr_set(x.get(), exact.get(), MPFR_RNDN);
         t = mpfr_check_range(x.get(), t, MPFR_RNDN);
         mpfr_subnormalize(x.get(), t, MPFR_RNDN);
     }

@@ -4,6 +4,8 @@
 // digits of a double, the decimal text form built from those digits, and the
 // result key's arithmetic.
 
+#include "numbers/extended.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,11 +25,11 @@ struct CanonicalDecimal {
 // The text's value rounded once to the x87 extended format (64-bit
 // significand, ties to even, subnormals down to 2^-16445); empty when it
 // rounds to infinity.
-std::optional<long double> ExtendedOf(const CanonicalDecimal& text);
+std::optional<Extended> ExtendedOf(const CanonicalDecimal& text);
 
 // The extended value rounded once to a double (ties to even, subnormals);
 // empty when that overflows.
-std::optional<double> DoubleOf(long double value);
+std::optional<double> DoubleOf(Extended value);
 
 // The exact decimal expansion of |value| (finite, non-zero): significant
 // digits without trailing zeros, and E with |value| = 0.digits × 10^E.

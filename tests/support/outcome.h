@@ -8,10 +8,14 @@
 // exact form and values and texts as a failure message shows them.
 
 #include "numbers/errors.h"
+#include "numbers/extended.h"
 #include "tools/printable.h"
 
+#include <algorithm>
 #include <cfenv>
+#include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -75,18 +79,34 @@ inline std::string Hex(double v) {
     return buf;
 }
 
-inline std::string Hex(long double v) {
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "%La", v);
-    return buf;
+// An extended value in the same form, the first hex digit holding the
+// explicit leading bit: Hex of 0.1 to 64 bits is "0xc.ccccccccccccccdp-7",
+// of 2^-16445 "0x0.000000000000001p-16385".
+inline std::string Hex(Extended v) {
+    if (v.IsNaN()) return v.Negative() ? "-nan" : "nan";
+    if (v.IsInf()) return v.Negative() ? "-inf" : "inf";
+    const std::string sign = v.Negative() ? "-" : "";
+    if (v.IsZero()) return sign + "0x0p+0";
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016" PRIx64, v.Significand());
+    std::string fraction(digits + 1);
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    // The first digit's last bit is 2^3 below the leading bit.
+    const int exponent = std::max<int>(v.BiasedExponent(), 1) - Extended::kExponentBias - 3;
+    return sign + "0x" + digits[0] + (fraction.empty() ? "" : "." + fraction) + "p" +
+           (exponent < 0 ? "" : "+") + std::to_string(exponent);
 }
 
-// Same value and same sign (so +0 and -0 differ); NaN matches NaN. Never the
-// raw bytes: a long double carries padding.
+// Same value and same sign (so +0 and -0 differ); NaN matches NaN.
 template <class F>
 bool SameValue(F a, F b) {
     if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
     return a == b && std::signbit(a) == std::signbit(b);
+}
+template <>
+inline bool SameValue<Extended>(Extended a, Extended b) {
+    if (a.IsNaN() || b.IsNaN()) return a.IsNaN() && b.IsNaN();
+    return a == b && a.Negative() == b.Negative();
 }
 
 // The text in double quotes for a message, its bytes escaped as Printable()
