@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <compare>
 #include <optional>
 
@@ -32,6 +33,8 @@ Rounded RoundToGrid(Uint128 q, std::int64_t exponent2, bool sticky, int bits, st
     std::int64_t lsb = std::max(top - (bits - 1), minLsb);
     const std::int64_t shift = lsb - exponent2;
 
+    // A sticky fraction needs a bit of q below the last bit to round against.
+    assert(shift > 0 || !sticky);
     std::uint64_t m = 0;  // the significand, in units of 2^lsb
     if (shift <= 0) {
         m = q.Low() << -shift;  // exact: q has at most `bits` bits here

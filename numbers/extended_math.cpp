@@ -225,7 +225,8 @@ bool IsOne(Extended x) {
 }
 
 Extended Quiet(Extended nan) {
-    return Extended::FromBits(nan.Negative(), nan.BiasedExponent(), nan.Significand() | (std::uint64_t{1} << 62));
+    const std::uint64_t quietBit = std::uint64_t{1} << 62;
+    return Extended::FromBits(nan.Negative(), nan.BiasedExponent(), nan.Significand() | quietBit);
 }
 
 // (negative ? -1 : 1) × magnitude × 2^-fractionBits, rounded once. The
@@ -252,7 +253,7 @@ Extended ExpReduced(bool negative, Normalized x) {
 
     // Step 1: n, the multiple of ln 2 nearest x, from 34 bits of |x|.
     const std::uint64_t top = magnitude.Bits(kFixedBits - 20).Low();
-    const std::int64_t nMagnitude = static_cast<std::int64_t>((top * kInvLn2Q28 + (std::uint64_t{1} << 47)) >> 48);
+    const auto nMagnitude = static_cast<std::int64_t>((top * kInvLn2Q28 + (std::uint64_t{1} << 47)) >> 48);
     const std::int64_t n = negative ? -nMagnitude : nMagnitude;
 
     // Step 2: r = x - n ln 2, shifted by 3/8 into [0, 3/4), in two's complement.
@@ -268,7 +269,9 @@ Extended ExpReduced(bool negative, Normalized x) {
 
     // Step 4: e^s by Horner's rule, 127 fraction bits.
     Uint128 series = kExpSeries.back();
-    for (std::size_t k = kExpSeries.size() - 1; k-- > 0;) series = kExpSeries[k] + (MultiplyHigh(s, series) >> 12);
+    for (std::size_t k = kExpSeries.size() - 1; k-- > 0;) {
+        series = kExpSeries[k] + (MultiplyHigh(s, series) >> 12);  // 140 + 127 - 128 - 12 = 127
+    }
 
     // Step 5: the three factors (126, then 125 fraction bits), and 2^n.
     const Uint128 product = MultiplyHigh(MultiplyHigh(kExpCoarse[j], kExpFine[i]), series);
@@ -300,7 +303,8 @@ LogSplit SplitDown(std::uint64_t significand) {
     // m = significand / 2^64 in [1/√2, 1); j = ceil(64 m), i = floor(4096 (1 - 64 m / j)).
     const std::uint64_t floorJ = significand >> 58;
     const auto j = static_cast<std::uint32_t>(floorJ + ((significand << 6) != 0 ? 1 : 0));
-    const std::uint64_t rest = (std::uint64_t{j} << 58) - significand;  // j - 64 m over 2^58 (mod 2^64 for j = 64)
+    // j - 64 m, over 2^58 (modulo 2^64, which j = 64 reaches)
+    const std::uint64_t rest = (std::uint64_t{j} << 58) - significand;
     const auto i = static_cast<std::uint32_t>((rest >> 46) / j);
     // t = (4096 (j - 64 m) - i j) / (j (4096 - i)).
     const Uint128 numerator = (Uint128(rest) << 12) - (Uint128(std::uint64_t{i} * j) << 58);

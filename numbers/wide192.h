@@ -18,8 +18,9 @@ namespace basecalc::detail {
 class Uint192 {
 public:
     constexpr Uint192() = default;
-    constexpr Uint192(std::uint64_t low) : words_{low, 0, 0} {}  // NOLINT(google-explicit-constructor): a widening
-    constexpr Uint192(Uint128 low) : words_{low.Low(), low.High(), 0} {}  // NOLINT(google-explicit-constructor): a widening
+    // Widenings, implicit like any integer's.
+    constexpr Uint192(std::uint64_t low) : words_{low, 0, 0} {}                // NOLINT(google-explicit-constructor)
+    constexpr Uint192(Uint128 low) : words_{low.Low(), low.High(), 0} {}       // NOLINT(google-explicit-constructor)
     constexpr Uint192(std::uint64_t high, std::uint64_t middle, std::uint64_t low) : words_{low, middle, high} {}
 
     // Word 0 is the least significant.

@@ -56,7 +56,7 @@ check filter 1 $'111\n1010' "basecalc: '1x' is not a valid floating point value.
 : >"$work/in"
 
 # The locale's separator, as the window reads it: a decimal comma.
-if locale -a | grep -q -i -x 'de_DE.utf-\?8'; then
+if [ "$(LC_ALL=de_DE.UTF-8 locale decimal_point 2>/dev/null)" = , ]; then
     check comma 0 $'2,5\n0,1' "" de_DE.UTF-8 -- --from 2 --to 10 10,1 0,0001100110011001100110011001100110011001100110011001101
     check comma_refuses_point 1 "" "basecalc: '2.5' is not a valid floating point value." de_DE.UTF-8 -- \
         --to 16 2.5

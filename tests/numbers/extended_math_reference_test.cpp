@@ -29,6 +29,15 @@ namespace {
 constexpr std::uint64_t kSeed = 0x65787020616e6420;  // fixed: every run sees the same arguments
 constexpr int kMaxReported = 20;
 
+// Under the sanitizers the run looks for memory and undefined-behaviour
+// faults rather than for accuracy, and a tenth of the random arguments reach
+// every path of the code as well as all of them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kShare = 10;
+#else
+constexpr int kShare = 1;
+#endif
+
 // The bound of the header, 0.5 + 2^-58 units in the last place, as its excess
 // over one half (0.5 + 2^-58 itself has no double).
 constexpr double kBoundExcessUlps = 0x1p-58;
@@ -174,7 +183,7 @@ public:
     // Uniform in [-magnitude, magnitude]: an integer part and 64 fraction bits.
     Extended UniformUpTo(std::int64_t magnitude) {
         const auto whole = static_cast<std::uint64_t>(Uniform(0, magnitude - 1));
-        return Extended::FromWide(Bits() % 2 == 0, detail::Uint128(whole, Bits()), -64, true);
+        return Extended::FromWide(Bits() % 2 == 0, detail::Uint128(whole, Bits()), -64, false);
     }
     // m × 2^e for an m within `steps` units of the last place of 2^e's own.
     Extended Near(Extended x, int steps) {
@@ -199,8 +208,8 @@ Extended TimesK(Extended lnB, std::int64_t k) {
     return ToExtended(product.get());
 }
 
-// The arguments run as four tests of about half a million each, so that they
-// share the test machine's cores.
+// The arguments run as four tests of about half a million each (over a
+// million for each function), so that they share the test machine's cores.
 
 TEST(ExtendedMathReference, ExpAtTheWeightsAndTheEdges) {
     std::vector<Extended> args;
@@ -215,14 +224,16 @@ TEST(ExtendedMathReference, ExpAtTheWeightsAndTheEdges) {
         for (std::int64_t k = first; k <= last; ++k) args.push_back(TimesK(lnB, k));
     }
     // Magnitudes spread evenly in their exponent, down to where e^x rounds to 1.
-    for (int n = 0; n < 400000; ++n) args.push_back(gen.Random(gen.Bits() % 2 == 0, gen.Uniform(-68, 13)));
+    for (int n = 0; n < 400000 / kShare; ++n) {
+        args.push_back(gen.Random(gen.Bits() % 2 == 0, gen.Uniform(-68, 13)));
+    }
     // Near the edges: overflow, the first subnormal results, the middle of
     // them, underflow to zero, and the halfway points of the reduction by ln 2.
     for (const double edge : {11356.523406294143949, -11355.137111933024059, -11377.3, -11399.498531488860559,
                               0.34657359027997265, -0.34657359027997265}) {
-        const Extended center = Extended::FromWide(edge < 0, static_cast<std::uint64_t>(std::fabs(edge) * 0x1p50),
-                                                   -50, false);
-        for (int n = 0; n < 8000; ++n) args.push_back(gen.Near(center, 1 << 20));
+        const auto scaled = static_cast<std::uint64_t>(std::fabs(edge) * 0x1p50);
+        const Extended center = Extended::FromWide(edge < 0, scaled, -50, false);
+        for (int n = 0; n < 8000 / kShare; ++n) args.push_back(gen.Near(center, 1 << 20));
     }
     // Short arguments near 0, where 1 + x + x²/2 can fall exactly on a point
     // halfway between two extended values and the next term decides.
@@ -239,7 +250,7 @@ TEST(ExtendedMathReference, ExpUniform) {
     std::vector<Extended> args;
     Arguments gen(kSeed + 1);
     // Uniform over the interval the weights span.
-    for (int n = 0; n < 500000; ++n) args.push_back(gen.UniformUpTo(11400));
+    for (int n = 0; n < 500000 / kShare; ++n) args.push_back(gen.UniformUpTo(11400));
     Measure("Exp uniform over [-11400, 11400]", Exp, mpfr_exp, args);
 }
 
@@ -247,11 +258,12 @@ TEST(ExtendedMathReference, LogOverTheWholeRange) {
     std::vector<Extended> args;
     Arguments gen(kSeed + 2);
     // Normal values of every exponent.
-    for (int n = 0; n < 450000; ++n) args.push_back(gen.Random(false, gen.Uniform(-16382, 16383)));
+    for (int n = 0; n < 450000 / kShare; ++n) args.push_back(gen.Random(false, gen.Uniform(-16382, 16383)));
     // Subnormals of every length.
-    for (int n = 0; n < 50000; ++n) {
+    for (int n = 0; n < 50000 / kShare; ++n) {
         const int bits = static_cast<int>(gen.Uniform(1, 63));
-        args.push_back(Extended::FromBits(false, 0, (gen.Bits() >> (64 - bits)) | (std::uint64_t{1} << (bits - 1))));
+        const std::uint64_t significand = (gen.Bits() >> (64 - bits)) | (std::uint64_t{1} << (bits - 1));
+        args.push_back(Extended::FromBits(false, 0, significand));
     }
     // Powers of two and their neighbours, and the integers.
     for (int e = -16445; e <= 16383; e += 7) {
@@ -269,9 +281,9 @@ TEST(ExtendedMathReference, LogNearOne) {
     Arguments gen(kSeed + 3);
     // Between 1/2 and 2, then within 2^-12, 2^-30 and 2^-50 of 1, where ln x
     // is small and every bit of x - 1 counts.
-    for (int n = 0; n < 250000; ++n) args.push_back(gen.Random(false, gen.Uniform(-1, 0)));
+    for (int n = 0; n < 250000 / kShare; ++n) args.push_back(gen.Random(false, gen.Uniform(-1, 0)));
     for (const int width : {12, 30, 50}) {
-        for (int n = 0; n < 84000; ++n) {
+        for (int n = 0; n < 84000 / kShare; ++n) {
             const Extended offset = gen.Random(n % 2 == 0, -static_cast<std::int64_t>(gen.Uniform(width, 64)));
             Number one(64);
             Number sum(64);

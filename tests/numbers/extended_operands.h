@@ -4,7 +4,9 @@
 // cancellation), exact and near cancellations, results at the overflow
 // threshold and in the subnormal range, sparse significands (ties), and the
 // non-numbers. Plain integer code, so every CPU draws the same operands from
-// the same seed.
+// the same seed, as long as no expression makes two draws: the order in which
+// a call's arguments (or an operator's operands) are evaluated is unspecified,
+// and g++ picks another one on arm64 than on x86-64.
 
 #include "numbers/extended.h"
 

@@ -239,5 +239,36 @@ TEST(ExtendedComparisons, IeeeOrder) {
     EXPECT_TRUE(Int(1) / Int(3) > Extended::FromDouble(1.0 / 3));
 }
 
+// The operands of the bulk comparison with the x87 reach every hard case in
+// good numbers: a change of the generator that drops one fails here.
+TEST(OperandSource, ReachesEveryHardCase) {
+    constexpr int kPairs = 100000;
+    constexpr int kAtLeast = kPairs / 500;  // 0.2% of the pairs; the rarest case is at about 0.8%
+    for (const Operation op : {Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide}) {
+        OperandSource source(42);
+        int subnormalOperand = 0, subnormalResult = 0, overflow = 0, zeroFromNonzero = 0, invalid = 0, nanOperand = 0;
+        for (int i = 0; i < kPairs; ++i) {
+            const OperandPair p = source.Pair(op);
+            const Extended r = Apply(op, p.a, p.b);
+            const bool finite = p.a.IsFinite() && p.b.IsFinite();
+            const bool nonzero = !p.a.IsZero() && !p.b.IsZero();
+            const auto subnormal = [](Extended x) { return x.BiasedExponent() == 0 && !x.IsZero(); };
+            if (subnormal(p.a) || subnormal(p.b)) ++subnormalOperand;
+            if (subnormal(r)) ++subnormalResult;
+            if (finite && r.IsInf()) ++overflow;
+            if (finite && nonzero && r.IsZero()) ++zeroFromNonzero;  // cancellation, or underflow
+            if (p.a.IsNaN() || p.b.IsNaN()) ++nanOperand;
+            else if (SameBits(r, Extended::DefaultNaN())) ++invalid;
+        }
+        SCOPED_TRACE(std::string("operation ") + NameOf(op));
+        EXPECT_GE(subnormalOperand, kAtLeast);
+        EXPECT_GE(subnormalResult, kAtLeast);
+        EXPECT_GE(overflow, kAtLeast);
+        EXPECT_GE(zeroFromNonzero, kAtLeast);
+        EXPECT_GE(invalid, kAtLeast);
+        EXPECT_GE(nanOperand, kAtLeast);
+    }
+}
+
 } // namespace
 } // namespace basecalc::test

@@ -155,8 +155,8 @@ TEST(ReadInBasePositional, StopOnceTheSumCannotChange) {
     CheckRows({
         {"a 9 four places below the last bit still rounds up", "1" + Rep("0", 52) + ",0009", kBinary, ".,",
          Reads(0x1.0000000000001p+52)},
-        {"a 9 four places below the smallest subnormal still rounds up", "0," + Rep("0", 1077) + "9", kBinary, ".,",
-         Reads(0x1p-1074)},
+        {"a 9 four places below the smallest subnormal still rounds up", "0," + Rep("0", 1077) + "9", kBinary,
+         ".,", Reads(0x1p-1074)},
         {"an 8 there is a tie and stays even", "1" + Rep("0", 52) + ",0008", kBinary, ".,", Reads(0x1p+52)},
         {"the comma is no digit of the rest", "1" + Rep("0", 62) + ",1", kBinary, ".,", Reads(0x1p+62)},
         {"a second comma in the rest where it is the separator", "1" + Rep("0", 62) + ",1,1", kBinary, ",",
@@ -165,11 +165,12 @@ TEST(ReadInBasePositional, StopOnceTheSumCannotChange) {
          Fails(ConvertError(","))},
         {"a bad character in the rest of the integer part", "1" + Rep("0", 61) + "x,1", kBinary, ".,",
          Fails(ConvertError("x"))},
-        {"the rest of the integer part is checked before the fraction", "1" + Rep("0", 61) + "y,x", kBinary, ".,",
-         Fails(ConvertError("y"))},
+        {"the rest of the integer part is checked before the fraction", "1" + Rep("0", 61) + "y,x", kBinary,
+         ".,", Fails(ConvertError("y"))},
         {"a bad character far into the rest of a fraction", "1," + Rep("01", 5000) + "G", kHexadecimal, ".,",
          Fails(ConvertError("G"))},
-        {"every letter of the rest is looked at", "1," + Rep("0", 300) + "abcdefABCDEF", kHexadecimal, ".,", Reads(1.0)},
+        {"every letter of the rest is looked at", "1," + Rep("0", 300) + "abcdefABCDEF", kHexadecimal, ".,",
+         Reads(1.0)},
     });
 }
 
