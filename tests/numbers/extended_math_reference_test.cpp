@@ -250,7 +250,7 @@ public:
     // Uniform in [-magnitude, magnitude]: an integer part and 64 fraction bits.
     Extended UniformUpTo(std::int64_t magnitude) {
         const auto whole = static_cast<std::uint64_t>(Uniform(0, magnitude - 1));
-        return Extended::FromWide(Bits() % 2 == 0, detail::Uint128(whole, Bits()), -64, true);
+        return Extended::FromWide(Bits() % 2 == 0, detail::Uint128(whole, Bits()), -64, false);
     }
     // m × 2^e for an m within `steps` units of the last place of 2^e's own.
     Extended Near(Extended x, int steps) {
