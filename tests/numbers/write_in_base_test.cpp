@@ -36,7 +36,10 @@ void CheckRows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         const std::pair<BaseIndex, const std::optional<std::string>&> bases[] = {
             {kBinary, row.bin}, {kOctal, row.oct}, {kHexadecimal, row.hex}};
-        for (const auto& [base, text] : bases) {
+        for (const auto& entry : bases) {
+            // Named copies, not a structured binding: clang 14 cannot capture one.
+            const BaseIndex base = entry.first;
+            const std::optional<std::string>& text = entry.second;
             // The positional bases ignore the decimal separator.
             for (char sep : {',', '.'}) {
                 SCOPED_TRACE(std::string(row.name) + ": WriteInBase(" + Hex(row.value) + ", " +
