@@ -1,34 +1,43 @@
 #!/usr/bin/env bash
 # Starts the calculator on a virtual X display, saves a picture of the whole
-# screen, so anyone can look at the window without a desktop, then closes the
-# window and checks that the program ends with status 0.
-#   screenshot.sh PROGRAM OUTPUT.png
+# screen, so anyone can look at the window without a desktop, checks that the
+# window lies wholly on the screen, then closes the window and checks that the
+# program ends with status 0.
+#   screenshot.sh [-s WIDTHxHEIGHT] [-e NAME=VALUE]... [-r REQUIRED_FILE]... PROGRAM OUTPUT.png
+# -s sets the screen (default 1024x768), -e the program's environment (a scale
+# factor, a theme); a missing required file (a theme plugin) skips the test
+# with status 77.
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
+
+size=1024x768
+settings=()
+while getopts s:e:r: option; do
+    case $option in
+    s) size=$OPTARG ;;
+    e) settings+=("$OPTARG") ;;
+    r) [ -e "$OPTARG" ] || { echo "screenshot: not installed: $OPTARG" >&2; exit 77; } ;;
+    *) exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
 program=$1
 output=$2
 
-for tool in Xvfb xwininfo import python3; do
+for tool in xwininfo import python3; do
     command -v "$tool" >/dev/null || { echo "screenshot: $tool is not installed" >&2; exit 1; }
 done
 
-xvfb_pid=
 calc_pid=
 cleanup() {
     [ -n "$calc_pid" ] && kill "$calc_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    stop_xvfb
 }
 trap cleanup EXIT
+start_xvfb "$size"
 
-# Xvfb picks a free display number itself and writes it to the given fd.
-fifo_dir=$(mktemp -d)
-mkfifo "$fifo_dir/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo_dir/display" &
-xvfb_pid=$!
-read -r -t 20 display_number <"$fifo_dir/display"
-rm -rf "$fifo_dir"
-export DISPLAY=":$display_number"
-
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb "$program" &
+env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 \
+    "${settings[@]}" "$program" &
 calc_pid=$!
 
 # Wait until the window is mapped, then a little for its first paint.
@@ -41,9 +50,17 @@ xwininfo -root -tree | grep -q '"Калькулятор"' || { echo "screenshot:
 sleep 1
 import -window root "$output"
 
-# The window itself, for the log: position and size on the screen.
+# The window itself, for the log: position and size on the screen, which
+# must hold all of it.
 info=$(xwininfo -name "Калькулятор")
 grep -E 'Absolute|Width|Height' <<<"$info"
+field() { sed -n "s/.*$1: *\([-0-9]*\).*/\1/p" <<<"$info" | head -n1; }
+x=$(field 'Absolute upper-left X') y=$(field 'Absolute upper-left Y')
+width=$(field Width) height=$(field Height)
+if ((x < 0 || y < 0 || x + width > ${size%x*} || y + height > ${size#*x})); then
+    echo "screenshot: the window ($x,$y ${width}x$height) is not wholly on the $size screen" >&2
+    exit 1
+fi
 window_id=$(sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")
 echo "screenshot: $output"
 
