@@ -80,8 +80,8 @@ constexpr std::uint64_t kDigestSeed = 0x646967657374;
 // What the x87 gives for the digest's pairs, + - * / and then the
 // conversions; a change of the operand generator changes these, and the
 // x86 run prints the new ones.
-constexpr std::array<std::uint64_t, 5> kX87Digests = {0x97579fec7ee20fe9, 0x64e690b28e302501, 0x2eccf4a90bcbb40c,
-                                                      0xca9a16c0a54c5aad, 0x86ef8f83a713e084};
+constexpr std::array<std::uint64_t, 5> kX87Digests = {0xbee1f4994ddde8e7, 0xa491fc130757c408, 0xf825ac403aceee1a,
+                                                      0x8c777910ee5fbbaa, 0x2de3844d7db4538d};
 
 #ifdef BASECALC_HAS_X87
 
