@@ -2,6 +2,9 @@
 # The probe, started with the library preloaded, must report 53-bit precision
 # and upward rounding on the x87 and upward rounding in MXCSR.
 set(ENV{LD_PRELOAD} ${PRELOAD})
+# In the sanitizer build the probe links AddressSanitizer, which insists on
+# being the first library; here it need not be.
+set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:verify_asan_link_order=0")
 execute_process(COMMAND ${PROBE} OUTPUT_VARIABLE report RESULT_VARIABLE status)
 unset(ENV{LD_PRELOAD})
 if(NOT status STREQUAL "0" OR NOT report MATCHES "x87=0x([0-9a-f]+) mxcsr=0x([0-9a-f]+)")
