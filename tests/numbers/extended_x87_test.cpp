@@ -28,6 +28,9 @@
 namespace basecalc::test {
 namespace {
 
+#ifdef BASECALC_HAS_X87
+
+// What only the comparisons with the x87 need.
 constexpr std::uint64_t kSeed = 0x7838375f6172;  // fixed unless BASECALC_X87_SEED asks for another
 constexpr std::uint64_t kDefaultPairs = 1000000;
 constexpr int kMaxReported = 10;  // mismatches shown before a test goes on counting quietly
@@ -53,6 +56,8 @@ std::string DoubleBits(double d) {
     std::snprintf(buf, sizeof buf, "0x%016" PRIx64, std::bit_cast<std::uint64_t>(d));
     return buf;
 }
+
+#endif
 
 constexpr std::array<Operation, 4> kOperations = {Operation::kAdd, Operation::kSubtract, Operation::kMultiply,
                                                   Operation::kDivide};
