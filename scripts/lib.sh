@@ -9,6 +9,7 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core file dpkg-dev
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
                xvfb xauth desktop-file-utils appstream
                x11-utils imagemagick python3  # the window screenshot: xwininfo, import, closing it
+               openbox                        # a window manager's frame around the window
                qt6-base-private-dev           # the accessibility test switches accessibility on
                libqt6svg6                     # Qt's SVG image plugin, for the icon test
                locales-all                    # the decimal separator of a German locale

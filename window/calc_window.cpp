@@ -16,7 +16,6 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QPainter>
-#include <QShowEvent>
 
 #include <exception>
 #include <utility>
@@ -38,7 +37,7 @@ Tcalc::Tcalc(QString applicationTitle, SeparatorReader readSeparator, QWidget* p
     SetWindowFont(this);
     // Resizable, but the controls keep their places: no layout, no scroll area.
     resize(kClientSize);
-    PlaceWindow(*this, kWindowPosition);
+    KeepPlaced(*this, kWindowPosition);
     CreateControls();
     BindEvents();
     FormCreate();
@@ -196,13 +195,6 @@ void Tcalc::changeEvent(QEvent* event) {
     // A new colour scheme: the texts over forced colours are chosen anew.
     if (event->type() == QEvent::PaletteChange) ApplyColors(this);
     QWidget::changeEvent(event);
-}
-
-void Tcalc::showEvent(QShowEvent* event) {
-    // Shown by the program, not restored from a minimized state: the frame
-    // margins are known now where the platform knows them before mapping.
-    if (!event->spontaneous()) PlaceWindow(*this, kWindowPosition);
-    QWidget::showEvent(event);
 }
 
 void Tcalc::paintEvent(QPaintEvent*) {

@@ -1,8 +1,10 @@
 #include "window/placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -20,6 +22,38 @@ int FitAxis(int start, int length, int availableStart, int availableLength) {
     return std::max(start, availableStart);
 }
 
+bool FrameKnown(const QWidget& window) { return window.frameGeometry() != window.geometry(); }
+
+// Watches the window for being shown and for its frame becoming known.
+class Placer : public QObject {
+public:
+    Placer(QWidget& window, QPoint designed) : QObject(&window), window_(window), designed_(designed) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_) return false;
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            // Before the window is mapped; where the platform knows the
+            // frame by now, it counts already.
+            PlaceWindow(window_, designed_);
+            awaitingFrame_ = !FrameKnown(window_);
+        } else if (event->type() == QEvent::Move && awaitingFrame_ && FrameKnown(window_)) {
+            // The window manager has framed the window: the first move
+            // that shows the frame, before the user can have moved it.
+            awaitingFrame_ = false;
+            PlaceWindow(window_, designed_);
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QPoint designed_;
+    bool awaitingFrame_ = false;
+};
+
 } // namespace
 
 QPoint FitOnScreen(const QRect& frame, const QRect& available) {
@@ -36,6 +70,11 @@ void PlaceWindow(QWidget& window, QPoint designed) {
                            frame.right() - client.right(), frame.bottom() - client.bottom());
     const QRect designedFrame(designed, window.size().grownBy(margins));
     window.move(screen ? FitOnScreen(designedFrame, screen->availableGeometry()) : designed);
+}
+
+void KeepPlaced(QWidget& window, QPoint designed) {
+    PlaceWindow(window, designed);
+    new Placer(window, designed);
 }
 
 } // namespace basecalc

@@ -25,4 +25,10 @@ QPoint FitOnScreen(const QRect& frame, const QRect& available);
 // platform does not know yet count as zero.
 void PlaceWindow(QWidget& window, QPoint designed);
 
+// Places the window now, again each time the program shows it, and once more
+// when a window manager's frame first becomes known: on X11 that is only
+// after the window is mapped, and a title bar left out of the reckoning
+// could push the window's bottom off the screen.
+void KeepPlaced(QWidget& window, QPoint designed);
+
 } // namespace basecalc

@@ -1,6 +1,6 @@
 #pragma once
-// Qt's own texts in the language of the window: the display's context menu,
-// the error box's button.
+// Qt's own texts in the language of the window: the display's context menu
+// and whatever else of Qt's the window shows.
 
 class QCoreApplication;
 
