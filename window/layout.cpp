@@ -133,7 +133,7 @@ int ListTextWidth(const QComboBox* list, QSize size) {
 
 QWidget* CreateLabel(const ControlLayout& control, QWidget* window) {
     auto* label = new QLabel(QString::fromUtf8(control.text), window);
-    label->setFont(ControlFont(kLabelFontHeight, QFont::Normal));
+    label->setFont(FontOf(Label));
     // Both labels take the one stretch that fits them all: one font, matched once.
     QStringList texts;
     int narrowest = INT_MAX;
@@ -148,7 +148,7 @@ QWidget* CreateLabel(const ControlLayout& control, QWidget* window) {
 
 QWidget* CreateDisplay(const ControlLayout&, QWidget* window) {
     auto* display = new DisplayEdit(window);
-    display->setFont(ControlFont(kFieldFontHeight, QFont::Normal));
+    display->setFont(FontOf(Display));
     display->setMaxLength(INT_MAX);  // no length limit (Qt's default is 32767)
     // Typed characters pass a filter that admits only ASCII; an input method
     // would bypass it.
@@ -161,7 +161,7 @@ QWidget* CreateBaseList(const ControlLayout&, QWidget* window) {
     for (const char* item : kBaseItems) list->addItem(QString::fromUtf8(item));
     list->setMaxVisibleItems(static_cast<int>(std::size(kBaseItems)));
     list->setCurrentIndex(kInitialBase);
-    list->setFont(ControlFont(kFieldFontHeight, QFont::Normal));
+    list->setFont(FontOf(BaseList));
     QStringList items;
     for (int i = 0; i < list->count(); ++i) items.append(list->itemText(i));
     // Both lists take the stretch that fits the narrower one: one font, matched once.
@@ -175,7 +175,7 @@ QWidget* CreateBaseList(const ControlLayout&, QWidget* window) {
 
 QWidget* CreateButton(const ControlLayout& control, QWidget* window) {
     auto* button = new KeyButton(QString::fromUtf8(control.text), window);
-    button->setFont(ControlFont(kButtonFontHeight, QFont::Bold));
+    button->setFont(FontOf(Button));
     // No default button: Return and Enter press only the focused button.
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -211,5 +211,15 @@ void SetBuddies(QWidget* window) {
 }
 
 void SetWindowFont(QWidget* window) { window->setFont(ControlFont(kWindowFontHeight, QFont::Normal)); }
+
+QFont FontOf(ControlKind kind) {
+    switch (kind) {
+    case Label: return ControlFont(kLabelFontHeight, QFont::Normal);
+    case Display:
+    case BaseList: return ControlFont(kFieldFontHeight, QFont::Normal);
+    case Button: return ControlFont(kButtonFontHeight, QFont::Bold);
+    }
+    return ControlFont(kWindowFontHeight, QFont::Normal);
+}
 
 } // namespace basecalc

@@ -8,6 +8,7 @@
 // scales them on a denser screen, so no number here depends on the font that
 // happens to be installed.
 
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -55,5 +56,10 @@ void SetBuddies(QWidget* window);
 
 // The window's own font: the reference the pixel sizes were designed against.
 void SetWindowFont(QWidget* window);
+
+// The font a control of this kind is created with, before any condensing to
+// fit its text: DejaVu Sans at 17 pixels for a label, 20 for the display and
+// the lists, 20 bold for a button.
+QFont FontOf(ControlKind kind);
 
 } // namespace basecalc
