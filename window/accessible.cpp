@@ -25,7 +25,8 @@ public:
     // Name: "Исходная система счисления, Десятичная"; value: "Десятичная".
     QString text(QAccessible::Text kind) const override {
         switch (kind) {
-        case QAccessible::Name: return List()->accessibleName() + QStringLiteral(", ") + List()->currentText();
+        case QAccessible::Name:
+            return List()->accessibleName() + QStringLiteral(", ") + List()->currentText();
         case QAccessible::Value: return List()->currentText();
         default: return QAccessibleWidget::text(kind);
         }

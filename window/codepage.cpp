@@ -12,7 +12,8 @@ constexpr char16_t kAsciiEnd = 0x80;
 // UTF-16 units: a surrogate pair is one code point and gives one byte. An
 // unpaired surrogate is a code point of its own, which the code page lacks.
 // Stops early, returning false, when sink returns false.
-template <class Sink> bool ForEachByte(QStringView text, Sink sink) {
+template <class Sink>
+bool ForEachByte(QStringView text, Sink sink) {
     const char16_t* unit = text.utf16();
     const char16_t* const end = unit + text.size();
     while (unit != end) {
@@ -48,7 +49,8 @@ bool SameInCodePage(QStringView text, std::string_view bytes) {
     const auto units = static_cast<std::size_t>(text.size());
     if (units < bytes.size() || units > 2 * bytes.size()) return false;
     std::size_t next = 0;
-    const bool prefix = ForEachByte(text, [&](char byte) { return next < bytes.size() && bytes[next++] == byte; });
+    const bool prefix =
+        ForEachByte(text, [&](char byte) { return next < bytes.size() && bytes[next++] == byte; });
     return prefix && next == bytes.size();
 }
 

@@ -19,7 +19,8 @@ double Linear(double channel) {
     constexpr double kLinearSlope = 12.92;
     constexpr double kOffset = 0.055;
     constexpr double kGamma = 2.4;
-    return channel <= kLinearEnd ? channel / kLinearSlope : std::pow((channel + kOffset) / (1 + kOffset), kGamma);
+    return channel <= kLinearEnd ? channel / kLinearSlope
+                                 : std::pow((channel + kOffset) / (1 + kOffset), kGamma);
 }
 
 // Relative luminance: the linear channels weighted by the eye's sensitivity

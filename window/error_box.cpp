@@ -53,8 +53,7 @@ QString ShownBoxText(std::string_view message) {
     return FromCodePage(head) + gap + FromCodePage(tail) + end;
 }
 
-std::unique_ptr<QMessageBox> MakeErrorBox(const QString& caption, std::string_view message,
-                                          QWidget* parent) {
+std::unique_ptr<QMessageBox> MakeErrorBox(const QString& caption, std::string_view message, QWidget* parent) {
     auto box = std::make_unique<ErrorBox>(caption, message, parent);
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);

@@ -29,7 +29,6 @@ QString ShownBoxText(std::string_view message);
 
 // The box for a message in the engine's single-byte text, not yet shown.
 // The text is plain: markup in the message is shown as typed.
-std::unique_ptr<QMessageBox> MakeErrorBox(const QString& caption, std::string_view message,
-                                          QWidget* parent);
+std::unique_ptr<QMessageBox> MakeErrorBox(const QString& caption, std::string_view message, QWidget* parent);
 
 } // namespace basecalc

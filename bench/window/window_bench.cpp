@@ -27,11 +27,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <unistd.h>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {

@@ -4,6 +4,7 @@
 #include "window/qt_translations.h"
 #include "window_harness.h"
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
@@ -11,7 +12,6 @@
 #include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 
@@ -24,16 +24,17 @@ namespace {
 // widget: through the window system, so that Qt finds the widget under the
 // pointer and hands the event on to its parents as it does for a real wheel.
 void Wheel(QWidget* widget) {
-    constexpr int kNotch = 120;  // eighths of a degree
+    constexpr int kNotch = 120; // eighths of a degree
     QWidget* window = widget->window();
     const QPointF local = widget->mapTo(window, widget->rect().center());
-    QWindowSystemInterface::handleWheelEvent(window->windowHandle(), local, window->mapToGlobal(local), QPoint(),
-                                             QPoint(0, -kNotch));
+    QWindowSystemInterface::handleWheelEvent(window->windowHandle(), local, window->mapToGlobal(local),
+                                             QPoint(), QPoint(0, -kNotch));
     QWindowSystemInterface::flushWindowSystemEvents();
 }
 
 bool HasCyrillic(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
 }
 
 } // namespace
@@ -42,7 +43,9 @@ class InputTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY2(basecalc::InstallQtTranslations(*qApp), "qtbase_ru.qm (qt6-translations-l10n)"); }
+    void initTestCase() {
+        QVERIFY2(basecalc::InstallQtTranslations(*qApp), "qtbase_ru.qm (qt6-translations-l10n)");
+    }
 
     // Return and Enter press the focused button as Space does; with Ctrl or
     // Alt they do nothing.
@@ -52,13 +55,21 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("display");
-        QTest::newRow("Return on a digit") << "" << "c7" << int(Qt::Key_Return) << 0 << "7";
-        QTest::newRow("keypad Enter on =") << "c2 sl c3" << "ok" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "5";
-        QTest::newRow("Return on DEL") << "c1 c2" << "Button1" << int(Qt::Key_Return) << 0 << "1";
-        QTest::newRow("Return on +/-") << "c4" << "zn" << int(Qt::Key_Return) << 0 << "-4";
-        QTest::newRow("Space still presses") << "" << "c8" << int(Qt::Key_Space) << 0 << "8";
-        QTest::newRow("Ctrl+Return does nothing") << "c1" << "c7" << int(Qt::Key_Return) << int(Qt::ControlModifier) << "1";
-        QTest::newRow("Alt+Enter does nothing") << "c1" << "ok" << int(Qt::Key_Enter) << int(Qt::AltModifier) << "1";
+        QTest::newRow("Return on a digit") << ""
+                                           << "c7" << int(Qt::Key_Return) << 0 << "7";
+        QTest::newRow("keypad Enter on =") << "c2 sl c3"
+                                           << "ok" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "5";
+        QTest::newRow("Return on DEL") << "c1 c2"
+                                       << "Button1" << int(Qt::Key_Return) << 0 << "1";
+        QTest::newRow("Return on +/-") << "c4"
+                                       << "zn" << int(Qt::Key_Return) << 0 << "-4";
+        QTest::newRow("Space still presses") << ""
+                                             << "c8" << int(Qt::Key_Space) << 0 << "8";
+        QTest::newRow("Ctrl+Return does nothing")
+            << "c1"
+            << "c7" << int(Qt::Key_Return) << int(Qt::ControlModifier) << "1";
+        QTest::newRow("Alt+Enter does nothing") << "c1"
+                                                << "ok" << int(Qt::Key_Enter) << int(Qt::AltModifier) << "1";
     }
     void returnPressesFocusedButton() {
         QFETCH(QString, before);
@@ -145,7 +156,7 @@ private slots:
             QVERIFY2(!action->text().contains(u'\t'), qPrintable(action->text()));
             QVERIFY2(!action->text().contains("Ctrl"), qPrintable(action->text()));
         }
-        QVERIFY(entries >= 5);  // undo, redo, cut, copy, paste, delete, select all
+        QVERIFY(entries >= 5); // undo, redo, cut, copy, paste, delete, select all
 
         QAction* paste = nullptr;
         for (QAction* action : menu->actions())

@@ -41,16 +41,18 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
         // 0.1 in binary: 57 characters, far wider than the display.
-        QTest::newRow("result of =") << "0.1" << "ok"
+        QTest::newRow("result of =") << "0.1"
+                                     << "ok"
                                      << "0,0001100110011001100110011001100110011001100110011001101";
-        QTest::newRow("DEL on a long text") << QString(200, u'1') + "2" << "Button1" << QString(200, u'1');
+        QTest::newRow("DEL on a long text") << QString(200, u'1') + "2"
+                                            << "Button1" << QString(200, u'1');
     }
     void replacedTextShowsItsStart() {
         QFETCH(QString, typed);
         QFETCH(QString, keys);
         QFETCH(QString, shown);
         WindowHarness h;
-        const QRect start = CaretRect(h.red());  // empty: position 0, nothing scrolled
+        const QRect start = CaretRect(h.red()); // empty: position 0, nothing scrolled
         h.konss()->setCurrentIndex(0);
         Type(h.red(), typed);
         h.Click(keys.toLatin1().constData());
@@ -97,9 +99,9 @@ private slots:
 
     // The box shows a long message by its two ends and says how much it left out.
     void shownBoxText_data() {
-        QTest::addColumn<int>("quoted");  // characters of the rejected text
+        QTest::addColumn<int>("quoted"); // characters of the rejected text
         QTest::addColumn<bool>("whole");
-        const int frame = int(std::size(kConvertTail) - 1) + 1 + 1;  // both quotes, the tail and the dot
+        const int frame = int(std::size(kConvertTail) - 1) + 1 + 1; // both quotes, the tail and the dot
         QTest::newRow("short") << 3 << true;
         QTest::newRow("at the limit") << int(kShownLimit) - frame << true;
         QTest::newRow("one over the limit") << int(kShownLimit) - frame + 1 << false;

@@ -66,10 +66,11 @@ std::vector<Text> Texts(Tcalc& calc) {
             texts.push_back({name + " items", popup.color(QPalette::Text), popup.color(QPalette::Base),
                              kTextContrast, QColor()});
         } else if (qobject_cast<QPushButton*>(control)) {
-            texts.push_back({name, own.color(QPalette::ButtonText), own.color(QPalette::Button), kTextContrast,
-                             system.color(QPalette::WindowText)});
+            texts.push_back({name, own.color(QPalette::ButtonText), own.color(QPalette::Button),
+                             kTextContrast, system.color(QPalette::WindowText)});
         } else if (qobject_cast<QLineEdit*>(control)) {
-            texts.push_back({name, own.color(QPalette::Text), own.color(QPalette::Base), kTextContrast, QColor()});
+            texts.push_back(
+                {name, own.color(QPalette::Text), own.color(QPalette::Base), kTextContrast, QColor()});
         }
     }
     return texts;
@@ -112,7 +113,8 @@ private slots:
         QFETCH(QColor, first);
         QFETCH(QColor, second);
         QFETCH(double, ratio);
-        QVERIFY2(qAbs(ContrastRatio(first, second) - ratio) < 0.01, qPrintable(QString::number(ContrastRatio(first, second))));
+        QVERIFY2(qAbs(ContrastRatio(first, second) - ratio) < 0.01,
+                 qPrintable(QString::number(ContrastRatio(first, second))));
     }
 
     void readableOn_data() {
@@ -121,11 +123,16 @@ private slots:
         QTest::addColumn<QColor>("second");
         QTest::addColumn<double>("minimum");
         QTest::addColumn<QColor>("chosen");
-        QTest::newRow("first is readable") << QColor(Qt::white) << QColor(Qt::black) << QColor(Qt::blue) << 4.5 << QColor(Qt::black);
-        QTest::newRow("light text on white: the second") << QColor(Qt::white) << QColor("#f0f0f0") << QColor("#202020") << 4.5 << QColor("#202020");
-        QTest::newRow("neither: black on white") << QColor(Qt::white) << QColor("#f0f0f0") << QColor("#e0e0e0") << 4.5 << QColor(Qt::black);
-        QTest::newRow("neither: white on navy") << QColor("#102040") << QColor("#303030") << QColor("#202020") << 4.5 << QColor(Qt::white);
-        QTest::newRow("labels keep 3.2:1") << QColor("#308cc6") << QColor("#efefef") << QColor(Qt::white) << 3.0 << QColor("#efefef");
+        QTest::newRow("first is readable")
+            << QColor(Qt::white) << QColor(Qt::black) << QColor(Qt::blue) << 4.5 << QColor(Qt::black);
+        QTest::newRow("light text on white: the second")
+            << QColor(Qt::white) << QColor("#f0f0f0") << QColor("#202020") << 4.5 << QColor("#202020");
+        QTest::newRow("neither: black on white")
+            << QColor(Qt::white) << QColor("#f0f0f0") << QColor("#e0e0e0") << 4.5 << QColor(Qt::black);
+        QTest::newRow("neither: white on navy")
+            << QColor("#102040") << QColor("#303030") << QColor("#202020") << 4.5 << QColor(Qt::white);
+        QTest::newRow("labels keep 3.2:1")
+            << QColor("#308cc6") << QColor("#efefef") << QColor(Qt::white) << 3.0 << QColor("#efefef");
     }
     void readableOn() {
         QFETCH(QColor, background);

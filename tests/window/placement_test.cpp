@@ -2,8 +2,8 @@
 // screen this run was given (the offscreen platform's screen, set by the
 // test's configuration: a size and a DPI that gives the scale factor).
 
-#include "window/layout.h"
 #include "window/placement.h"
+#include "window/layout.h"
 #include "window_harness.h"
 
 #include <QScreen>
@@ -28,9 +28,10 @@ private slots:
         QTest::newRow("one pixel short") << window << QRect(0, 0, 751, 750) << QPoint(228, 370);
         QTest::newRow("screen smaller than the window") << window << QRect(0, 0, 400, 300) << QPoint(0, 0);
         QTest::newRow("panel on top and left") << window << QRect(64, 400, 1216, 624) << QPoint(229, 400);
-        QTest::newRow("second screen to the right") << window << QRect(1280, 0, 1024, 768) << QPoint(1280, 371);
-        QTest::newRow("left of a screen at negative x") << QRect(-900, 10, 523, 380) << QRect(-800, 0, 800, 600)
-                                                        << QPoint(-800, 10);
+        QTest::newRow("second screen to the right")
+            << window << QRect(1280, 0, 1024, 768) << QPoint(1280, 371);
+        QTest::newRow("left of a screen at negative x")
+            << QRect(-900, 10, 523, 380) << QRect(-800, 0, 800, 600) << QPoint(-800, 10);
     }
     void fitOnScreen() {
         QFETCH(QRect, frame);
@@ -47,12 +48,14 @@ private slots:
         const QRect frame = h.calc.frameGeometry();
         const QRect available = h.calc.screen()->availableGeometry();
         qInfo("screen %dx%d (%g device pixels each), window frame %d,%d %dx%d", available.width(),
-              available.height(), h.calc.devicePixelRatioF(), frame.x(), frame.y(), frame.width(), frame.height());
+              available.height(), h.calc.devicePixelRatioF(), frame.x(), frame.y(), frame.width(),
+              frame.height());
         QCOMPARE(h.calc.size(), basecalc::kClientSize);
         const QPoint designed = basecalc::kWindowPosition;
         // Per axis: a window that fits keeps the designed start or ends at the
         // screen's far edge; one longer than the screen starts at its near edge.
-        const auto axis = [](int start, int length, int designedStart, int availableStart, int availableLength) {
+        const auto axis = [](int start, int length, int designedStart, int availableStart,
+                             int availableLength) {
             if (length > availableLength) return start == availableStart;
             const bool inside = start >= availableStart && start + length <= availableStart + availableLength;
             return inside && (start == designedStart || start + length == availableStart + availableLength);

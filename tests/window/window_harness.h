@@ -43,7 +43,8 @@ struct WindowHarness {
         return QTest::qWaitForWindowActive(&calc);
     }
 
-    template <class W = QWidget> W* Control(const char* name) {
+    template <class W = QWidget>
+    W* Control(const char* name) {
         return calc.findChild<W*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
     }
     QLineEdit* red() { return Control<QLineEdit>("red"); }
