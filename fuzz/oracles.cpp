@@ -274,7 +274,7 @@ std::string PositionalTextOf(double value, int radix) {
 
     std::string integerText;
     do {
-        integerText.insert(integerText.begin(), kDigits[integer % static_cast<unsigned>(radix)]);
+        integerText.insert(integerText.begin(), kDigits[static_cast<std::size_t>(integer % static_cast<unsigned>(radix))]);
         integer /= static_cast<unsigned>(radix);
     } while (integer != 0);
 

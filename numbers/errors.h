@@ -3,25 +3,29 @@
 // user sees (the error box appends a final "." by its own rule) and the class
 // name that the key-script player prints.
 
-#include <stdexcept>
+#include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace basecalc {
 
-// Common base: the message is the one text of the error.
-class CalcError : public std::runtime_error {
+// Common base: the message is the one text of the error. It is held once and
+// shared by every copy of the error, so a rejected text of any length is
+// copied into the message and nowhere else, and copying the error never
+// throws.
+class CalcError : public std::exception {
 public:
-    explicit CalcError(std::string message) : std::runtime_error(message), message_(std::move(message)) {}
+    explicit CalcError(std::string message) : message_(std::make_shared<const std::string>(std::move(message))) {}
     // The whole message. Prefer it to what(): a rejected text may hold a NUL
     // byte, where the C string of what() would end.
-    [[nodiscard]] const std::string& Message() const noexcept { return message_; }
+    [[nodiscard]] const std::string& Message() const noexcept { return *message_; }
+    [[nodiscard]] const char* what() const noexcept override { return message_->c_str(); }
     // "EConvertError", "EOverflow", "EZeroDivide" or "EInvalidOp".
     [[nodiscard]] virtual const char* ClassName() const noexcept = 0;
 
 private:
-    std::string message_;
+    std::shared_ptr<const std::string> message_;
 };
 
 // Text that the decimal conversion refuses, or a character that has no digit

@@ -3,14 +3,17 @@
 
 # Debian packages needed to build and start the calculator, and to make its
 # Debian package with cpack (file and dpkg-shlibdeps).
-RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core file dpkg-dev)
+RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core file dpkg-dev
+              qt6-translations-l10n)  # Qt's own texts (the context menu) in Russian
 # And to build and run the whole test suite.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
                xvfb xauth desktop-file-utils appstream
                x11-utils imagemagick python3  # the window screenshot: xwininfo, import, closing it
+               openbox                        # a window manager's frame around the window
                qt6-base-private-dev           # the accessibility test switches accessibility on
                libqt6svg6                     # Qt's SVG image plugin, for the icon test
-               locales-all)                   # the decimal separator of a German locale
+               locales-all                    # the decimal separator of a German locale
+               qt6-gtk-platformtheme)         # the window under the dark GTK theme
 
 # ensure_packages PKG...: installs what is missing when run as root, otherwise
 # prints the apt-get line to run and fails.

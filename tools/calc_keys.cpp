@@ -88,7 +88,8 @@ void Play(Calculator& calc, const Step& step) {
 // Standard input, read as it comes.
 std::size_t ReadInput(char* buffer, std::size_t size) {
     const std::size_t n = std::fread(buffer, 1, size, stdin);
-    if (n == 0 && std::ferror(stdin)) throw std::system_error(errno, std::generic_category(), "cannot read the script");
+    if (n == 0 && std::ferror(stdin))
+        throw std::system_error(errno, std::generic_category(), "cannot read the script");
     return n;
 }
 

@@ -90,7 +90,8 @@ std::string StateLine(const CalcState& s) {
     return "state operand1=" + HexFloat(s.operand1) + " operand2=" + HexFloat(s.operand2) +
            " resultValue=" + HexFloat(s.resultValue) + " opCode=" + std::to_string(s.opCode) +
            " newEntry=" + std::to_string(s.newEntry) + " commaEntered=" + std::to_string(s.commaEntered) +
-           " commaReset=" + std::to_string(s.commaReset) + " operatorPressed=" + std::to_string(s.operatorPressed);
+           " commaReset=" + std::to_string(s.commaReset) +
+           " operatorPressed=" + std::to_string(s.operatorPressed);
 }
 
 } // namespace basecalc::keyscript

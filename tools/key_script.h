@@ -26,8 +26,8 @@ struct Calculator {
 // One button, as the window binds it: the operation and its argument.
 struct Key {
     enum Kind { Digit, Comma, Sign, Clear, Delete, Operator, Result } kind;
-    char digit = 0;         // Digit: '0'..'9', 'A'..'F'
-    OpCode code = opNone;   // Operator: opAdd..opDivide
+    char digit = 0;       // Digit: '0'..'9', 'A'..'F'
+    OpCode code = opNone; // Operator: opAdd..opDivide
 };
 
 // A button caption to its key: "0".."9", "A".."F", ",", "+/-", "CA", "DEL",

@@ -61,8 +61,9 @@ void ScriptReader::SkipLine() {
         // The rest of what the buffer holds, at once.
         const char* at = buffer_.data() + pos_;
         const void* lineEnd = std::memchr(at, kLineEnd, end_ - pos_);
-        pos_ = lineEnd != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - buffer_.data())
-                                  : end_;
+        pos_ = lineEnd != nullptr
+                   ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - buffer_.data())
+                   : end_;
     }
     EndLine();
 }
@@ -122,7 +123,7 @@ Step ScriptReader::Command() {
     if (word.Is("src")) return BaseIndexStep(Step::SourceBase);
     if (word.Is("dst")) return BaseIndexStep(Step::TargetBase);
     if (word.Is("set") || word.Is("type")) {
-        if (Peek() == kSpace) Advance();  // the text starts after the single space
+        if (Peek() == kSpace) Advance(); // the text starts after the single space
         place_ = Place::InText;
         textKind_ = word.Is("set") ? Step::SetText : Step::TypeText;
         textStarts_ = true;
@@ -194,7 +195,8 @@ Step ScriptReader::BaseIndexStep(Step::Kind kind) {
         Advance();
     }
     SkipSpaces();
-    if (!anyDigit || !AtLineEnd() || (!negative && magnitude == kMostMagnitude)) return MalformedStep(kExpected);
+    if (!anyDigit || !AtLineEnd() || (!negative && magnitude == kMostMagnitude))
+        return MalformedStep(kExpected);
     EndLine();
     Step step{.kind = kind};
     step.index = static_cast<BaseIndex>(negative ? -magnitude : magnitude);

@@ -24,15 +24,15 @@ namespace basecalc::keyscript {
 // What the script asks for next.
 struct Step {
     enum Kind {
-        End,         // the script is over
-        PressKey,    // `keys`: press `key`; a step for each key, in order
-        SourceBase,  // `src N`: select `index` in the source base list
-        TargetBase,  // `dst N`: select `index` in the target base list
-        SetText,     // `set TEXT`: `text` is the next piece of TEXT
-        TypeText,    // `type TEXT`: likewise
-        Separator,   // `sep C`: `separator` becomes the decimal separator
-        ShowState,   // `state`
-        Malformed,   // the line is not well formed from here: `message` says why
+        End,        // the script is over
+        PressKey,   // `keys`: press `key`; a step for each key, in order
+        SourceBase, // `src N`: select `index` in the source base list
+        TargetBase, // `dst N`: select `index` in the target base list
+        SetText,    // `set TEXT`: `text` is the next piece of TEXT
+        TypeText,   // `type TEXT`: likewise
+        Separator,  // `sep C`: `separator` becomes the decimal separator
+        ShowState,  // `state`
+        Malformed,  // the line is not well formed from here: `message` says why
     };
     Kind kind = End;
     Key key{Key::Digit};

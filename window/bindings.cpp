@@ -57,6 +57,8 @@ void Tcalc::BindEvents() {
     // The target base list has no handler: the next "=" reads it.
 
     red->installEventFilter(this);
+    // The display's context menu names only the shortcuts that work there.
+    red->setDropsKey([this](const QKeyEvent& key) { return redKeyPress(key); });
     for (QComboBox* list : {isss, konss}) {
         list->installEventFilter(this);
         list->lineEdit()->installEventFilter(this);

@@ -1,11 +1,14 @@
 #include "window/calc_window.h"
 
 #include "numbers/errors.h"
+#include "window/accessible.h"
 #include "window/codepage.h"
+#include "window/colors.h"
 #include "window/display_edit.h"
 #include "window/error_box.h"
 #include "window/icon.h"
 #include "window/layout.h"
+#include "window/placement.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -27,13 +30,14 @@ Tcalc::Tcalc(QString applicationTitle, SeparatorReader readSeparator, QWidget* p
       readSeparator_(std::move(readSeparator)),
       presentError_([](QMessageBox& box) { box.exec(); }),
       format_{readSeparator_()} {
+    InstallAccessibility();
     setObjectName(QStringLiteral("calc"));
     setWindowTitle(QStringLiteral("Калькулятор"));
     setWindowIcon(CalculatorIcon());
     SetWindowFont(this);
     // Resizable, but the controls keep their places: no layout, no scroll area.
     resize(kClientSize);
-    move(kWindowPosition);
+    KeepPlaced(*this, kWindowPosition);
     CreateControls();
     BindEvents();
     FormCreate();
@@ -46,6 +50,7 @@ void Tcalc::setErrorPresenter(ErrorPresenter presenter) { presentError_ = std::m
 void Tcalc::CreateControls() {
     for (const ControlLayout& control : WindowLayout()) CreateControl(control, this);
     SetBuddies(this);
+    ApplyColors(this);
     red = findChild<DisplayEdit*>(QStringLiteral("red"), Qt::FindDirectChildrenOnly);
     isss = findChild<QComboBox*>(QStringLiteral("isss"), Qt::FindDirectChildrenOnly);
     konss = findChild<QComboBox*>(QStringLiteral("konss"), Qt::FindDirectChildrenOnly);
@@ -58,11 +63,11 @@ BaseIndex Tcalc::SourceBase() const { return isss->currentIndex(); }
 BaseIndex Tcalc::TargetBase() const { return konss->currentIndex(); }
 
 void Tcalc::OnDisplay(const std::function<void(std::string&)>& operation, Outcome outcome) {
-    const std::string before = ToCodePage(red->text());
-    std::string display = before;
+    const QString shown = red->text();
+    std::string display = ToCodePage(shown);
     const auto writeBack = [&] {
         // Untouched text stays as typed, characters beyond the code page included.
-        if (display != before) red->setText(FromCodePage(display));
+        if (!SameInCodePage(shown, display)) red->ReplaceText(FromCodePage(display));
     };
     // Every error gets its box: CalcError from the arithmetic with its whole
     // message (a rejected text may hold a NUL byte), and anything else
@@ -187,6 +192,8 @@ void Tcalc::isssChange() {
 void Tcalc::changeEvent(QEvent* event) {
     // The system announced new settings: the separator may have changed.
     if (event->type() == QEvent::LocaleChange) format_.decimalSeparator = readSeparator_();
+    // A new colour scheme: the texts over forced colours are chosen anew.
+    if (event->type() == QEvent::PaletteChange) ApplyColors(this);
     QWidget::changeEvent(event);
 }
 

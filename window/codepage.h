@@ -20,6 +20,10 @@ namespace basecalc {
 //   ToCodePage(u"1😀")   == "1?"
 std::string ToCodePage(QStringView text);
 
+// Whether ToCodePage(text) == bytes, without building the bytes.
+//   SameInCodePage(u"1😀", "1?") == true     SameInCodePage(u"12", "1") == false
+bool SameInCodePage(QStringView text, std::string_view bytes);
+
 // Windows-1251 to Unicode. The one byte the code page leaves undefined (0x98)
 // gives U+FFFD; ToCodePage never produces it.
 //   FromCodePage("\xDF") == u"Я"

@@ -2,10 +2,13 @@
 
 namespace basecalc {
 
+bool TakesFinalDot(std::string_view message) {
+    return !message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.');
+}
+
 std::string BoxText(std::string_view message) {
     std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-        text.push_back('.');
+    if (TakesFinalDot(message)) text.push_back('.');
     return text;
 }
 

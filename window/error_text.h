@@ -16,4 +16,7 @@ namespace basecalc {
 //   BoxText("Done.") == "Done."     BoxText("") == ""
 std::string BoxText(std::string_view message);
 
+// Whether BoxText appends that ".".
+bool TakesFinalDot(std::string_view message);
+
 } // namespace basecalc

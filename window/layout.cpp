@@ -1,14 +1,13 @@
 #include "window/layout.h"
 
+#include "window/base_list_box.h"
 #include "window/display_edit.h"
+#include "window/key_button.h"
 
 #include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPalette>
-#include <QPushButton>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -132,18 +131,9 @@ int ListTextWidth(const QComboBox* list, QSize size) {
     return field.width() - 2 * kLineEditMargin;
 }
 
-void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, color);
-    widget->setPalette(palette);
-}
-
 QWidget* CreateLabel(const ControlLayout& control, QWidget* window) {
     auto* label = new QLabel(QString::fromUtf8(control.text), window);
-    label->setFont(ControlFont(kLabelFontHeight, QFont::Normal));
-    // Transparent over the window's highlight colour, lettered in the colour of
-    // an ordinary window's background.
-    SetColor(label, QPalette::WindowText, window->palette().color(QPalette::Window));
+    label->setFont(FontOf(Label));
     // Both labels take the one stretch that fits them all: one font, matched once.
     QStringList texts;
     int narrowest = INT_MAX;
@@ -158,7 +148,7 @@ QWidget* CreateLabel(const ControlLayout& control, QWidget* window) {
 
 QWidget* CreateDisplay(const ControlLayout&, QWidget* window) {
     auto* display = new DisplayEdit(window);
-    display->setFont(ControlFont(kFieldFontHeight, QFont::Normal));
+    display->setFont(FontOf(Display));
     display->setMaxLength(INT_MAX);  // no length limit (Qt's default is 32767)
     // Typed characters pass a filter that admits only ASCII; an input method
     // would bypass it.
@@ -167,18 +157,11 @@ QWidget* CreateDisplay(const ControlLayout&, QWidget* window) {
 }
 
 QWidget* CreateBaseList(const ControlLayout&, QWidget* window) {
-    auto* list = new QComboBox(window);
-    list->setEditable(true);
-    list->setInsertPolicy(QComboBox::NoInsert);
-    list->setCompleter(nullptr);
+    auto* list = new BaseListBox(window);
     for (const char* item : kBaseItems) list->addItem(QString::fromUtf8(item));
     list->setMaxVisibleItems(static_cast<int>(std::size(kBaseItems)));
     list->setCurrentIndex(kInitialBase);
-    // The edit field only ever shows the selected item, so the selection is
-    // always one of the four bases.
-    list->lineEdit()->setReadOnly(true);
-    list->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
-    list->setFont(ControlFont(kFieldFontHeight, QFont::Normal));
+    list->setFont(FontOf(BaseList));
     QStringList items;
     for (int i = 0; i < list->count(); ++i) items.append(list->itemText(i));
     // Both lists take the stretch that fits the narrower one: one font, matched once.
@@ -187,16 +170,13 @@ QWidget* CreateBaseList(const ControlLayout&, QWidget* window) {
         if (other.kind == BaseList) narrowest = std::min(narrowest, ListTextWidth(list, other.geometry.size()));
     }
     CondenseToFit(list, items, narrowest);
-    SetColor(list, QPalette::Base, Qt::white);
-    SetColor(list, QPalette::Text, window->palette().color(QPalette::WindowText));
     return list;
 }
 
 QWidget* CreateButton(const ControlLayout& control, QWidget* window) {
-    auto* button = new QPushButton(QString::fromUtf8(control.text), window);
-    button->setFont(ControlFont(kButtonFontHeight, QFont::Bold));
-    SetColor(button, QPalette::ButtonText, window->palette().color(QPalette::WindowText));
-    // No default button: Enter is not bound to any key of the calculator.
+    auto* button = new KeyButton(QString::fromUtf8(control.text), window);
+    button->setFont(FontOf(Button));
+    // No default button: Return and Enter press only the focused button.
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
@@ -231,5 +211,15 @@ void SetBuddies(QWidget* window) {
 }
 
 void SetWindowFont(QWidget* window) { window->setFont(ControlFont(kWindowFontHeight, QFont::Normal)); }
+
+QFont FontOf(ControlKind kind) {
+    switch (kind) {
+    case Label: return ControlFont(kLabelFontHeight, QFont::Normal);
+    case Display:
+    case BaseList: return ControlFont(kFieldFontHeight, QFont::Normal);
+    case Button: return ControlFont(kButtonFontHeight, QFont::Bold);
+    }
+    return ControlFont(kWindowFontHeight, QFont::Normal);
+}
 
 } // namespace basecalc

@@ -1,12 +1,14 @@
 #pragma once
 // The window's controls: kind, name, place, size, caption and what a screen
 // reader says of each, in the order they are created (which is also the tab
-// order of those that take the focus), and the fonts and colours of each kind.
+// order of those that take the focus), and the fonts of each kind (colors.h
+// gives the colours).
 //
 // Every number is a logical pixel of a 96-DPI screen; Qt's device pixel ratio
 // scales them on a denser screen, so no number here depends on the font that
 // happens to be installed.
 
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -46,7 +48,7 @@ inline constexpr int kInitialBase = 2;
 std::span<const ControlLayout> WindowLayout();
 
 // Creates one control as a child of window: the widget of its kind with its
-// objectName, geometry, font, colours and text. The caller binds its events.
+// objectName, geometry, font and text. The caller binds its events.
 QWidget* CreateControl(const ControlLayout& control, QWidget* window);
 
 // Links each label to the control it names, once all controls exist.
@@ -54,5 +56,10 @@ void SetBuddies(QWidget* window);
 
 // The window's own font: the reference the pixel sizes were designed against.
 void SetWindowFont(QWidget* window);
+
+// The font a control of this kind is created with, before any condensing to
+// fit its text: DejaVu Sans at 17 pixels for a label, 20 for the display and
+// the lists, 20 bold for a button.
+QFont FontOf(ControlKind kind);
 
 } // namespace basecalc

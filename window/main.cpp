@@ -5,6 +5,7 @@
 #include "window/calc_window.h"
 #include "window/command_line.h"
 #include "window/locale_separator.h"
+#include "window/qt_translations.h"
 #include "window/session_bus.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     // converted with the separator the window passes in, never with the C
     // library's global one.
     std::setlocale(LC_NUMERIC, "C");
+    basecalc::InstallQtTranslations(app);
 
     basecalc::Tcalc calc(basecalc::ApplicationTitle(QCoreApplication::applicationFilePath()),
                          basecalc::ReadLocaleSeparator);

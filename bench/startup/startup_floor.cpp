@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,40 +19,23 @@ namespace {
 using basecalc::ControlKind;
 using basecalc::ControlLayout;
 
-QFont Font(int pixelHeight, QFont::Weight weight = QFont::Normal) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelHeight);
-    font.setWeight(weight);
-    return font;
-}
-
 QWidget* AddControl(const ControlLayout& control, QWidget* window) {
     const QString text = QString::fromUtf8(control.text);
     QWidget* widget = nullptr;
     switch (control.kind) {
-    case ControlKind::Label:
-        widget = new QLabel(text, window);
-        widget->setFont(Font(17));
-        break;
-    case ControlKind::Display:
-        widget = new QLineEdit(window);
-        widget->setFont(Font(20));
-        break;
+    case ControlKind::Label: widget = new QLabel(text, window); break;
+    case ControlKind::Display: widget = new QLineEdit(window); break;
     case ControlKind::BaseList: {
         auto* list = new QComboBox(window);
         list->setEditable(true);
         for (const char* item : basecalc::kBaseItems) list->addItem(QString::fromUtf8(item));
         list->setCurrentIndex(basecalc::kInitialBase);
-        list->setFont(Font(20));
         widget = list;
         break;
     }
-    case ControlKind::Button:
-        widget = new QPushButton(text, window);
-        widget->setFont(Font(20, QFont::Bold));
-        break;
+    case ControlKind::Button: widget = new QPushButton(text, window); break;
     }
+    widget->setFont(basecalc::FontOf(control.kind));
     widget->setGeometry(control.geometry);
     return widget;
 }
@@ -65,7 +47,7 @@ int main(int argc, char* argv[]) {
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Калькулятор"));
-    window.setFont(Font(11));
+    basecalc::SetWindowFont(&window);
     window.resize(basecalc::kClientSize);
     window.move(basecalc::kWindowPosition);
     for (const ControlLayout& control : basecalc::WindowLayout()) AddControl(control, &window);

@@ -1,6 +1,7 @@
 // The session bus check: a bus given by address or by the per-user socket is
 // left alone; with neither, no bus may be autolaunched.
 
+#include "tests/support/scoped_env.h"
 #include "window/session_bus.h"
 
 #include <gtest/gtest.h>
@@ -19,25 +20,7 @@
 namespace basecalc {
 namespace {
 
-// Sets (or, with nullptr, removes) an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 // A runtime folder of its own, with or without a socket or a plain file named "bus".
 class RuntimeDir {

@@ -2,7 +2,8 @@
 # The probe, started with the library preloaded, must report 53-bit precision
 # and upward rounding on the x87 and upward rounding in MXCSR.
 set(ENV{LD_PRELOAD} ${PRELOAD})
-# AddressSanitizer insists on being the first library; here it need not be.
+# In the sanitizer build the probe links AddressSanitizer, which insists on
+# being the first library; here it need not be.
 set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:verify_asan_link_order=0")
 execute_process(COMMAND ${PROBE} OUTPUT_VARIABLE report RESULT_VARIABLE status)
 unset(ENV{LD_PRELOAD})

@@ -11,10 +11,7 @@
 
 #include "numbers/extended.h"
 #include "numbers/extended_math.h"
-
-#include <stdint.h>  // before mpfr.h, which then declares its intmax_t functions
-
-#include <mpfr.h>
+#include "tests/support/mpfr_number.h"
 
 #include <gtest/gtest.h>
 
@@ -45,79 +42,6 @@ constexpr int kShare = 1;
 // over one half (0.5 + 2^-58 itself has no double).
 constexpr double kBoundExcessUlps = 0x1p-58;
 
-// MPFR's significands lie in [1/2, 1): the extended format's smallest normal
-// 2^-16382 and smallest subnormal 2^-16445 give emin -16444, and its largest
-// value below 2^16384 gives emax 16384.
-constexpr mpfr_exp_t kExtendedEmin = -16444;
-constexpr mpfr_exp_t kExtendedEmax = 16384;
-
-class Number {
-public:
-    explicit Number(mpfr_prec_t precision) { mpfr_init2(x_, precision); }
-    ~Number() { mpfr_clear(x_); }
-    Number(const Number&) = delete;
-    Number& operator=(const Number&) = delete;
-    mpfr_ptr get() { return x_; }
-
-private:
-    mpfr_t x_;
-};
-
-// Exactly: every extended value has 64 bits or fewer.
-void SetExtended(mpfr_ptr out, Extended x) {
-    if (x.IsNaN()) {
-        mpfr_set_nan(out);
-    } else if (x.IsInf()) {
-        mpfr_set_inf(out, x.Negative() ? -1 : 1);
-    } else if (x.IsZero()) {
-        mpfr_set_zero(out, x.Negative() ? -1 : 1);
-    } else {
-        const int field = x.BiasedExponent() == 0 ? 1 : x.BiasedExponent();
-        mpfr_set_uj_2exp(out, x.Significand(), Extended::kMinLsbExponent + field - 1, MPFR_RNDN);
-        if (x.Negative()) mpfr_neg(out, out, MPFR_RNDN);
-    }
-}
-
-// The exponent of the last bit of the extended binade holding |v| (v finite,
-// non-zero); the subnormals share the smallest.
-long LsbExponent(mpfr_ptr v) {
-    return std::max<long>(mpfr_get_exp(v) - 1 - 63, Extended::kMinLsbExponent);
-}
-
-// v, already an extended value, as one.
-Extended ToExtended(mpfr_ptr v) {
-    if (mpfr_nan_p(v)) return Extended::DefaultNaN();
-    const bool negative = mpfr_signbit(v) != 0;
-    if (mpfr_inf_p(v)) return Extended::Infinity(negative);
-    if (mpfr_zero_p(v)) return Extended::FromBits(negative, 0, 0);
-    const long lsb = LsbExponent(v);
-    Number scaled(64);
-    mpfr_mul_2si(scaled.get(), v, -lsb, MPFR_RNDN);
-    mpfr_abs(scaled.get(), scaled.get(), MPFR_RNDN);
-    const std::uint64_t m = mpfr_get_uj(scaled.get(), MPFR_RNDN);
-    const auto field = static_cast<std::uint16_t>((m >> 63) != 0 ? lsb - Extended::kMinLsbExponent + 1 : 0);
-    return Extended::FromBits(negative, field, m);
-}
-
-// MPFR's exponent range is global; this sets the extended format's for one
-// rounding and puts the previous range back afterwards.
-class ExtendedRange {
-public:
-    ExtendedRange() : savedMin_(mpfr_get_emin()), savedMax_(mpfr_get_emax()) {
-        mpfr_set_emin(kExtendedEmin);
-        mpfr_set_emax(kExtendedEmax);
-    }
-    ~ExtendedRange() {
-        mpfr_set_emin(savedMin_);
-        mpfr_set_emax(savedMax_);
-    }
-    ExtendedRange(const ExtendedRange&) = delete;
-    ExtendedRange& operator=(const ExtendedRange&) = delete;
-
-private:
-    mpfr_exp_t savedMin_, savedMax_;
-};
-
 using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
 // f(x) rounded once to the extended format, subnormals included.
@@ -125,7 +49,7 @@ Extended CorrectlyRounded(MpfrFunction f, Extended x) {
     Number arg(64);
     Number y(64);
     SetExtended(arg.get(), x);
-    ExtendedRange range;
+    const ExponentRange range(kExtendedEmin, kExtendedEmax);
     int t = f(y.get(), arg.get(), MPFR_RNDN);
     t = mpfr_check_range(y.get(), t, MPFR_RNDN);
     mpfr_subnormalize(y.get(), t, MPFR_RNDN);
@@ -149,7 +73,7 @@ Verdict Judge(MpfrFunction f, Extended x, Extended got) {
     const bool inexact = f(exact.get(), arg.get(), MPFR_RNDN) != 0;
     Number rounded(64);
     {
-        ExtendedRange range;
+        const ExponentRange range(kExtendedEmin, kExtendedEmax);
         int t = mpfr_set(rounded.get(), exact.get(), MPFR_RNDN);
         t = mpfr_check_range(rounded.get(), t, MPFR_RNDN);
         mpfr_subnormalize(rounded.get(), t, MPFR_RNDN);

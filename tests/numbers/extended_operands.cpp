@@ -76,6 +76,11 @@ std::uint64_t OperandSource::Significand() {
     }
 }
 
+Extended OperandSource::Finite(std::int64_t exponent) {
+    const bool negative = Sign();
+    return Finite(negative, exponent, Significand());
+}
+
 Extended OperandSource::Finite(bool negative, std::int64_t exponent, std::uint64_t significand) {
     exponent = std::min(exponent, kMaxExponent);
     if (exponent >= kMinNormalExponent) {
@@ -87,38 +92,32 @@ Extended OperandSource::Finite(bool negative, std::int64_t exponent, std::uint64
 }
 
 Extended OperandSource::Special() {
+    const bool negative = Sign();
     const std::uint64_t payload = Bits() & LowBits(62);
+    const auto field = static_cast<std::uint16_t>(Bits() & 0x7FFF);
     switch (Below(14)) {
-    case 0: return Extended::FromBits(Sign(), 0, 0);  // a zero of either sign
-    case 1: return Extended::Infinity(Sign());
+    case 0: return Extended::FromBits(negative, 0, 0);  // a zero of either sign
+    case 1: return Extended::Infinity(negative);
     case 2: return Extended::DefaultNaN();
-    case 3: return Extended::FromBits(Sign(), Extended::kMaxBiasedExponent, 3ULL << 62 | payload);  // quiet NaN
-    case 4: return Extended::FromBits(Sign(), Extended::kMaxBiasedExponent, kLeading | (payload | 1));  // signaling
-    case 5: return Extended::FromBits(Sign(), 0, 1);  // the smallest subnormal
-    case 6: return Extended::FromBits(Sign(), 0, LowBits(63));  // the largest subnormal
-    case 7: return Extended::FromBits(Sign(), 1, kLeading);  // the smallest normal
-    case 8: return Extended::FromBits(Sign(), Extended::kMaxBiasedExponent - 1, UINT64_MAX);  // the largest
-    case 9: return Extended::FromBits(Sign(), 0, kLeading | payload);  // a pseudo-denormal
-    case 10: {  // unnormal
-        const bool negative = Sign();
-        return Extended::FromBits(negative, static_cast<std::uint16_t>(Between(1, 0x7FFE)), payload);
-    }
-    case 11: return Extended::FromBits(Sign(), Extended::kMaxBiasedExponent, payload);  // pseudo-NaN or -infinity
+    case 3: return Extended::FromBits(negative, Extended::kMaxBiasedExponent, 3ULL << 62 | payload);  // quiet NaN
+    case 4: return Extended::FromBits(negative, Extended::kMaxBiasedExponent, kLeading | (payload | 1));  // signaling
+    case 5: return Extended::FromBits(negative, 0, 1);  // the smallest subnormal
+    case 6: return Extended::FromBits(negative, 0, LowBits(63));  // the largest subnormal
+    case 7: return Extended::FromBits(negative, 1, kLeading);  // the smallest normal
+    case 8: return Extended::FromBits(negative, Extended::kMaxBiasedExponent - 1, UINT64_MAX);  // the largest
+    case 9: return Extended::FromBits(negative, 0, kLeading | payload);  // a pseudo-denormal
+    case 10: return Extended::FromBits(negative, field == 0 ? 1 : field, payload);  // unnormal (or pseudo-NaN)
+    case 11: return Extended::FromBits(negative, Extended::kMaxBiasedExponent, payload);  // pseudo-NaN or -infinity
     case 12: return Extended::FromInteger(Between(-3, 3));
-    default: {  // any bits
-        const bool negative = Sign();
-        const auto field = static_cast<std::uint16_t>(Bits() & 0x7FFF);
-        return Extended::FromBits(negative, field, Bits());
-    }
+    default: return Extended::FromBits(negative, field, payload << 2 | (Bits() & 3));  // any bits
     }
 }
 
 Extended OperandSource::Anywhere() {
     const std::int64_t kind = Below(16);
     if (kind == 0) return Special();
-    const bool negative = Sign();
-    if (kind == 1) return Finite(negative, Between(kMinExponent, kMinNormalExponent - 1));  // subnormal
-    return Finite(negative, Between(kMinNormalExponent, kMaxExponent));
+    if (kind == 1) return Finite(Between(kMinExponent, kMinNormalExponent - 1));  // subnormal
+    return Finite(Between(kMinNormalExponent, kMaxExponent));
 }
 
 // A distance between two exponents, mostly where the alignment of an
@@ -148,10 +147,8 @@ OperandPair OperandSource::Pair(Operation op) {
     case 0: return {Anywhere(), Anywhere()};
     case 1: {
         // Exponents close together: alignment, carries and cancellation.
-        const bool negativeA = Sign();
-        const Extended a = Finite(negativeA, Between(kMinExponent, kMaxExponent));
-        const bool negativeB = Sign();
-        return {a, Finite(negativeB, LeadingExponent(a) + SmallDistance())};
+        const Extended a = Finite(Between(kMinExponent, kMaxExponent));
+        return {a, Finite(LeadingExponent(a) + SmallDistance())};
     }
     case 2: {
         // b beside a: a - a exactly, or with its last bits changed (for * and
@@ -161,8 +158,8 @@ OperandPair OperandSource::Pair(Operation op) {
         switch (Below(3)) {
         case 0: break;
         case 1: {
-            const std::uint64_t bits = Bits();
-            m ^= bits & LowBits(Below(65));
+            const std::uint64_t low = LowBits(Below(65));
+            m ^= Bits() & low;
             break;
         }
         default: m += static_cast<std::uint64_t>(Between(-2, 2)); break;
@@ -177,29 +174,21 @@ OperandPair OperandSource::Pair(Operation op) {
         const std::int64_t ea = anchor(target);
         const bool negative = Sign();
         const std::int64_t eb = additive ? ea - Between(0, 70) : partner(ea, target);
-        const Extended a = Finite(negative, ea);
-        return {a, Finite(additive && Below(4) != 0 ? negative != (op == Operation::kSubtract) : Sign(), eb)};
+        const Extended a = Finite(negative, ea, Significand());
+        // For + and -, mostly signs that add the magnitudes.
+        const bool negativeB = additive && Below(4) != 0 ? negative != (op == Operation::kSubtract) : Sign();
+        return {a, Finite(negativeB, eb, Significand())};
     }
     case 4: {
         // The result in or beside the subnormal range.
         const std::int64_t target = Between(kMinExponent - 2, kMinNormalExponent + 2);
         const std::int64_t ea = anchor(target);
-        const bool negativeA = Sign();
-        const Extended a = Finite(negativeA, ea);
-        const bool negativeB = Sign();
-        return {a, Finite(negativeB, additive ? ea + SmallDistance() : partner(ea, target))};
+        return {Finite(ea), Finite(additive ? ea + SmallDistance() : partner(ea, target))};
     }
     case 5: {
         // Subnormal operands against anything.
-        const bool negativeA = Sign();
-        const Extended a = Finite(negativeA, Between(kMinExponent, kMinNormalExponent - 1));
-        Extended b;
-        if (Below(2) == 0) {
-            b = Anywhere();
-        } else {
-            const bool negativeB = Sign();
-            b = Finite(negativeB, LeadingExponent(a) + SmallDistance());
-        }
+        const Extended a = Finite(Between(kMinExponent, kMinNormalExponent - 1));
+        const Extended b = Below(2) == 0 ? Anywhere() : Finite(LeadingExponent(a) + SmallDistance());
         return Sign() ? OperandPair{a, b} : OperandPair{b, a};
     }
     case 6: {
@@ -212,10 +201,7 @@ OperandPair OperandSource::Pair(Operation op) {
         // Results in the middle of the range, operands anywhere that allows.
         const std::int64_t target = Between(-200, 200);
         const std::int64_t ea = anchor(target);
-        const bool negativeA = Sign();
-        const Extended a = Finite(negativeA, ea);
-        const bool negativeB = Sign();
-        return {a, Finite(negativeB, additive ? ea + SmallDistance() : partner(ea, target))};
+        return {Finite(ea), Finite(additive ? ea + SmallDistance() : partner(ea, target))};
     }
     }
 }
@@ -228,10 +214,7 @@ Extended OperandSource::ForDouble() {
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 10;
     switch (Below(6)) {
     case 0: return Anywhere();
-    case 1: {
-        const bool negative = Sign();
-        return Finite(negative, Between(kDoubleMinLsb - 66, kDoubleMaxExponent + 2));
-    }
+    case 1: return Finite(Between(kDoubleMinLsb - 66, kDoubleMaxExponent + 2));
     case 2: {
         // A tie at 53 bits, or one unit of 2^64 beside it.
         const std::uint64_t high = Significand() & ~kBelowDouble;
@@ -254,7 +237,8 @@ Extended OperandSource::ForDouble() {
         if (dropped > 0 && dropped < 64 && Below(2) == 0) {
             m = (m & ~LowBits(dropped)) | (std::uint64_t{1} << (dropped - 1));
         }
-        return Finite(Sign(), exponent, m | kLeading);
+        const bool negative = Sign();
+        return Finite(negative, exponent, m | kLeading);
     }
     default: return Special();
     }

@@ -4,9 +4,8 @@
 // cancellation), exact and near cancellations, results at the overflow
 // threshold and in the subnormal range, sparse significands (ties), and the
 // non-numbers. Plain integer code, so every CPU draws the same operands from
-// the same seed, as long as no expression makes two draws: the order in which
-// a call's arguments (or an operator's operands) are evaluated is unspecified,
-// and g++ picks another one on arm64 than on x86-64.
+// the same seed: no expression draws twice, since the order in which a
+// function's arguments are evaluated differs between compilers and CPUs.
 
 #include "numbers/extended.h"
 
@@ -52,7 +51,8 @@ private:
     // A number with the leading bit at 2^exponent, the significand shifted
     // into the subnormals below the normal range and clamped at the top.
     Extended Finite(bool negative, std::int64_t exponent, std::uint64_t significand);
-    Extended Finite(bool negative, std::int64_t exponent) { return Finite(negative, exponent, Significand()); }
+    // The same with a random sign and significand, drawn in that order.
+    Extended Finite(std::int64_t exponent);
     Extended Anywhere();
     Extended Special();
     std::int64_t SmallDistance();

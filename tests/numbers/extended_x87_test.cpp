@@ -28,6 +28,9 @@
 namespace basecalc::test {
 namespace {
 
+#ifdef BASECALC_HAS_X87
+
+// What only the comparisons with the x87 need.
 constexpr std::uint64_t kSeed = 0x7838375f6172;  // fixed unless BASECALC_X87_SEED asks for another
 constexpr std::uint64_t kDefaultPairs = 1000000;
 constexpr int kMaxReported = 10;  // mismatches shown before a test goes on counting quietly
@@ -53,6 +56,8 @@ std::string DoubleBits(double d) {
     std::snprintf(buf, sizeof buf, "0x%016" PRIx64, std::bit_cast<std::uint64_t>(d));
     return buf;
 }
+
+#endif
 
 constexpr std::array<Operation, 4> kOperations = {Operation::kAdd, Operation::kSubtract, Operation::kMultiply,
                                                   Operation::kDivide};
@@ -80,8 +85,8 @@ constexpr std::uint64_t kDigestSeed = 0x646967657374;
 // What the x87 gives for the digest's pairs, + - * / and then the
 // conversions; a change of the operand generator changes these, and the
 // x86 run prints the new ones.
-constexpr std::array<std::uint64_t, 5> kX87Digests = {0xbad49e7986b5a74d, 0x0743aff80e0510bf, 0xfc7b12bc33c424c7,
-                                                      0x916ba6e240be1f55, 0xa89cfebafead753d};
+constexpr std::array<std::uint64_t, 5> kX87Digests = {0xbee1f4994ddde8e7, 0xa491fc130757c408, 0xf825ac403aceee1a,
+                                                      0x8c777910ee5fbbaa, 0x2de3844d7db4538d};
 
 #ifdef BASECALC_HAS_X87
 

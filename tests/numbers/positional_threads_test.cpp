@@ -27,7 +27,7 @@ std::vector<std::pair<std::string, BaseIndex>> LongTexts() {
         std::string t;
         for (std::uint64_t i = 0, length = rng() % 900; i < length; ++i) t += "0123456789ABCDEF"[rng() % digits];
         t += ',';
-        t += std::string(rng() % 1200, '0');
+        t += std::string(static_cast<std::size_t>(rng() % 1200), '0');
         for (int i = 0; i < 70; ++i) t += "01234567"[rng() % 8];
         texts.emplace_back(std::move(t), base);
     }

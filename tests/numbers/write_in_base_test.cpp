@@ -34,9 +34,11 @@ std::string ShowText(const std::optional<std::string>& t) {
 
 void CheckRows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
-        const std::pair<BaseIndex, const std::optional<std::string>&> bases[] = {
-            {kBinary, row.bin}, {kOctal, row.oct}, {kHexadecimal, row.hex}};
-        for (const auto& [base, text] : bases) {
+        const std::pair<BaseIndex, const std::optional<std::string>*> bases[] = {
+            {kBinary, &row.bin}, {kOctal, &row.oct}, {kHexadecimal, &row.hex}};
+        for (const auto& written : bases) {
+            const BaseIndex base = written.first;
+            const std::optional<std::string>& text = *written.second;
             // The positional bases ignore the decimal separator.
             for (char sep : {',', '.'}) {
                 SCOPED_TRACE(std::string(row.name) + ": WriteInBase(" + Hex(row.value) + ", " +

@@ -13,11 +13,9 @@ namespace basecalc::test {
 // with `same`) or raised exactly `expectedFailure`, and left no flag set.
 template <class T, class Same, class Show>
 ::testing::AssertionResult Matches(const Outcome<T>& got, const std::optional<T>& expected,
-                                   const std::optional<Failure>& expectedFailure, Same same,
-                                   Show show) {
+                                   const std::optional<Failure>& expectedFailure, Same same, Show show) {
     if (got.flagsLeft != 0)
-        return ::testing::AssertionFailure()
-               << "status flags left set: " << FlagNames(got.flagsLeft);
+        return ::testing::AssertionFailure() << "status flags left set: " << FlagNames(got.flagsLeft);
     if (expectedFailure) {
         if (got.failure == expectedFailure) return ::testing::AssertionSuccess();
         auto r = ::testing::AssertionFailure() << "expected " << Describe(expectedFailure) << ", got ";

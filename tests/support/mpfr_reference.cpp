@@ -1,8 +1,6 @@
 #include "tests/support/mpfr_reference.h"
 
-#include <stdint.h>  // before mpfr.h, which then declares its intmax_t functions
-
-#include <mpfr.h>
+#include "tests/support/mpfr_number.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,66 +8,6 @@
 
 namespace basecalc::test {
 namespace {
-
-// MPFR's exponent range is global; this narrows it for one rounding and puts
-// the previous range back afterwards.
-class ExponentRange {
-public:
-    ExponentRange(mpfr_exp_t emin, mpfr_exp_t emax)
-        : savedMin_(mpfr_get_emin()), savedMax_(mpfr_get_emax()) {
-        mpfr_set_emin(emin);
-        mpfr_set_emax(emax);
-    }
-    ~ExponentRange() {
-        mpfr_set_emin(savedMin_);
-        mpfr_set_emax(savedMax_);
-    }
-    ExponentRange(const ExponentRange&) = delete;
-    ExponentRange& operator=(const ExponentRange&) = delete;
-
-private:
-    mpfr_exp_t savedMin_, savedMax_;
-};
-
-class Number {
-public:
-    explicit Number(mpfr_prec_t precision) { mpfr_init2(x_, precision); }
-    ~Number() { mpfr_clear(x_); }
-    Number(const Number&) = delete;
-    Number& operator=(const Number&) = delete;
-    mpfr_ptr get() { return x_; }
-
-private:
-    mpfr_t x_;
-};
-
-// MPFR keeps significands in [1/2, 1): a format with p-bit significands whose
-// smallest normal is 2^(n-1) and smallest subnormal 2^(n-p) has emin = n - p + 1
-// for mpfr_subnormalize, and emax one above the largest binary exponent.
-//   extended: p = 64, smallest normal 2^-16382, largest below 2^16384
-//   double:   p = 53, smallest normal 2^-1022,  largest below 2^1024
-constexpr mpfr_exp_t kExtendedEmin = -16381 - 64 + 1;
-constexpr mpfr_exp_t kExtendedEmax = 16384;
-constexpr mpfr_exp_t kDoubleEmin = -1021 - 53 + 1;
-constexpr mpfr_exp_t kDoubleEmax = 1024;
-
-// The fields of x, which holds an extended value (64 bits, subnormalized in
-// the extended range), read off exactly: MPFR's x = 0.1b... × 2^e has its
-// leading bit at 2^(e - 1) and its 64 significand bits as the integer
-// |x| × 2^(64 - e).
-Extended FieldsOf(mpfr_ptr x) {
-    const bool negative = mpfr_signbit(x) != 0;
-    if (mpfr_zero_p(x)) return Extended::FromBits(negative, 0, 0);
-    const mpfr_exp_t e = mpfr_get_exp(x);
-    Number scaled(64);
-    mpfr_abs(scaled.get(), x, MPFR_RNDN);
-    mpfr_mul_2si(scaled.get(), scaled.get(), 64 - e, MPFR_RNDN);
-    const auto significand = static_cast<std::uint64_t>(mpfr_get_uj(scaled.get(), MPFR_RNDN));
-    const long field = static_cast<long>(e) - 1 + Extended::kExponentBias;
-    if (field >= 1) return Extended::FromBits(negative, static_cast<std::uint16_t>(field), significand);
-    // A subnormal: the bits shifted out are zero after mpfr_subnormalize.
-    return Extended::FromBits(negative, 0, significand >> (1 - field));
-}
 
 ExactDecimal DigitsOfExact(mpfr_ptr x, std::size_t digitsEnough) {
     mpfr_exp_t e = 0;
@@ -99,15 +37,12 @@ std::optional<Extended> ExtendedOf(const CanonicalDecimal& text) {
         mpfr_subnormalize(x.get(), t, MPFR_RNDN);
     }
     if (mpfr_inf_p(x.get())) return std::nullopt;
-    return FieldsOf(x.get());
+    return ToExtended(x.get());
 }
 
 std::optional<double> DoubleOf(Extended value) {
-    // The finite value significand × 2^lsb, exactly.
     Number exact(64);
-    const long lsb = std::max<long>(value.BiasedExponent(), 1) - Extended::kExponentBias - 63;
-    mpfr_set_uj_2exp(exact.get(), value.Significand(), lsb, MPFR_RNDN);
-    if (value.Negative()) mpfr_neg(exact.get(), exact.get(), MPFR_RNDN);
+    SetExtended(exact.get(), value);
     Number x(53);
     {
         ExponentRange range(kDoubleEmin, kDoubleEmax);

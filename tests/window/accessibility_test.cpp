@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +42,18 @@ std::vector<ShownEvent>& ShownEvents() {
     return events;
 }
 
+// The objects whose name changed, with their new names.
+std::vector<ShownEvent>& RenamedEvents() {
+    static std::vector<ShownEvent> events;
+    return events;
+}
+
 void RecordEvent(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::NameChanged) {
+        if (QAccessibleInterface* iface = event->accessibleInterface())
+            RenamedEvents().push_back({event->object(), iface->role(), iface->text(QAccessible::Name)});
+        return;
+    }
     if (event->type() != QAccessible::ObjectShow) return;
     QAccessibleInterface* iface = event->accessibleInterface();
     if (!iface) return;
@@ -173,14 +185,64 @@ private slots:
         QCOMPARE(caption->buddy(), combo);
         QCOMPARE(combo->accessibleName(), caption->text());
         QVERIFY(!AccessibleText(combo, QAccessible::Description).isEmpty());
-        // On Linux Qt reads a list's selected item as its name and leaves the
-        // label to the labelled-by relation, which AT-SPI passes on.
+        // The label is also related to the list, which AT-SPI passes on.
         QAccessibleInterface* labelInterface = QAccessible::queryAccessibleInterface(caption);
         bool labelled = false;  // AT-SPI's labelled-by
         for (const auto& relation : QAccessible::queryAccessibleInterface(combo)->relations(QAccessible::Label))
             labelled = labelled || relation.first == labelInterface;
         QVERIFY(labelled);
         QCOMPARE(AccessibleText(combo, QAccessible::Value), QString("Десятичная"));
+    }
+
+    // The window is a frame named by its caption, as any application window.
+    void windowIsAFrame() {
+        Harness h;
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&h.calc);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QString("Калькулятор"));
+        QVERIFY(window->childCount() >= 30);
+        QCOMPARE(window->parent()->role(), QAccessible::Application);
+    }
+
+    // Each list's name says which list it is and what it holds, and changes
+    // with the selected item; its items and its field stay reachable.
+    void listNamesSayWhichAndWhat_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("which");
+        QTest::newRow("source base") << "isss" << "Исходная система счисления";
+        QTest::newRow("target base") << "konss" << "Конечная система счисления";
+    }
+    void listNamesSayWhichAndWhat() {
+        QFETCH(QString, list);
+        QFETCH(QString, which);
+        Harness h;
+        auto* combo = h.Control<QComboBox>(list.toLatin1().constData());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
+        QCOMPARE(iface->role(), QAccessible::ComboBox);
+        QCOMPARE(iface->text(QAccessible::Name), which + ", Десятичная");
+        RenamedEvents().clear();
+        combo->setCurrentIndex(3);
+        QCOMPARE(iface->text(QAccessible::Name), which + ", Шестнадцатеричная");
+        QCOMPARE(iface->text(QAccessible::Value), QString("Шестнадцатеричная"));
+        QCOMPARE(RenamedEvents().size(), std::size_t{1});
+        QCOMPARE(RenamedEvents()[0].source.data(), combo);
+        QCOMPARE(RenamedEvents()[0].name, which + ", Шестнадцатеричная");
+        // The list of items, whose parent is the list, and the field.
+        QCOMPARE(iface->childCount(), 2);
+        QAccessibleInterface* items = iface->child(0);
+        QVERIFY(items);
+        QCOMPARE(items->childCount() > 0, true);
+        QCOMPARE(items->parent(), iface);
+        QCOMPARE(iface->indexOfChild(items), 0);
+        QCOMPARE(iface->child(1)->object(), combo->lineEdit());
+        QCOMPARE(iface->child(1)->parent(), iface);
+        // Its action opens and closes the popup.
+        QAccessibleActionInterface* action = iface->actionInterface();
+        QVERIFY(action);
+        action->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(combo->view()->isVisible());
+        action->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(!combo->view()->isVisible());
     }
 
     void displayReadsItsText() {

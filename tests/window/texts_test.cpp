@@ -3,6 +3,7 @@
 // text and look, the character a key press types, and the decimal separator
 // from the locale.
 
+#include "tests/support/scoped_env.h"
 #include "window/app_title.h"
 #include "window/codepage.h"
 #include "window/error_box.h"
@@ -16,35 +17,14 @@
 
 #include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX, declared only here
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 using namespace basecalc;
+using basecalc::test::ScopedEnv;
 
 namespace {
 
 std::string Bytes(const char* text) { return text; }
-
-// Sets an environment variable for one scope; a null value unsets it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Whether the C library has the locale, asked without the code under test.
 bool LocaleInstalled(const char* name) {

@@ -1,0 +1,157 @@
+// Texts longer than the display or the error box: a replaced text is shown
+// from its start, a huge rejected text gives a box of a few hundred
+// characters that still copies the whole message, and the display is only
+// rewritten when an operation changed it.
+
+#include "window/codepage.h"
+#include "window/error_box.h"
+#include "window_harness.h"
+
+#include <QClipboard>
+#include <QLocale>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+using namespace basecalc;
+using basecalc::test::Type;
+using basecalc::test::WindowHarness;
+
+namespace {
+
+// Where the caret is drawn, in the display's own coordinates; position 0 sits
+// at the left edge only while the view shows the text's start.
+QRect CaretRect(QLineEdit* display) { return display->inputMethodQuery(Qt::ImCursorRectangle).toRect(); }
+
+std::string Repeat(char character, std::size_t count) { return std::string(count, character); }
+
+const char kConvertTail[] = "' is not a valid floating point value";
+
+} // namespace
+
+class LongTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // After a key writes the display, the caret is at the start and the
+    // first glyph is in view; typing goes in there.
+    void replacedTextShowsItsStart_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        // 0.1 in binary: 57 characters, far wider than the display.
+        QTest::newRow("result of =") << "0.1"
+                                     << "ok"
+                                     << "0,0001100110011001100110011001100110011001100110011001101";
+        QTest::newRow("DEL on a long text") << QString(200, u'1') + "2"
+                                            << "Button1" << QString(200, u'1');
+    }
+    void replacedTextShowsItsStart() {
+        QFETCH(QString, typed);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        WindowHarness h;
+        const QRect start = CaretRect(h.red()); // empty: position 0, nothing scrolled
+        h.konss()->setCurrentIndex(0);
+        Type(h.red(), typed);
+        h.Click(keys.toLatin1().constData());
+        QCOMPARE(h.display(), shown);
+        QVERIFY(h.red()->fontMetrics().horizontalAdvance(shown) > h.red()->width());
+        QCOMPARE(h.red()->cursorPosition(), 0);
+        QCOMPARE(CaretRect(h.red()), start);
+        Type(h.red(), "7");
+        QCOMPARE(h.display(), "7" + shown);
+    }
+
+    // An operation that leaves the text alone does not rewrite it: the caret
+    // stays where the user put it.
+    void unchangedTextKeepsCaret() {
+        WindowHarness h;
+        Type(h.red(), "123");
+        h.red()->setCursorPosition(2);
+        h.Click("sl");
+        QCOMPARE(h.display(), QString("123"));
+        QCOMPARE(h.red()->cursorPosition(), 2);
+    }
+
+    void sameInCodePage_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("empty") << "" << QByteArray("") << true;
+        QTest::newRow("ascii") << "12,5" << QByteArray("12,5") << true;
+        QTest::newRow("cyrillic") << "Я" << QByteArray("\xDF") << true;
+        QTest::newRow("emoji is one byte") << "1😀" << QByteArray("1?") << true;
+        QTest::newRow("emoji is not two bytes") << "😀" << QByteArray("??") << false;
+        QTest::newRow("lone surrogate") << QString(QChar(0xD83D)) << QByteArray("?") << true;
+        QTest::newRow("bytes shorter") << "12" << QByteArray("1") << false;
+        QTest::newRow("bytes longer") << "1" << QByteArray("12") << false;
+        QTest::newRow("last differs") << "123" << QByteArray("124") << false;
+    }
+    void sameInCodePage() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, same);
+        QCOMPARE(SameInCodePage(text, bytes.toStdString()), same);
+        QCOMPARE(SameInCodePage(text, bytes.toStdString()), ToCodePage(text) == bytes.toStdString());
+    }
+
+    // The box shows a long message by its two ends and says how much it left out.
+    void shownBoxText_data() {
+        QTest::addColumn<int>("quoted"); // characters of the rejected text
+        QTest::addColumn<bool>("whole");
+        const int frame = int(std::size(kConvertTail) - 1) + 1 + 1; // both quotes, the tail and the dot
+        QTest::newRow("short") << 3 << true;
+        QTest::newRow("at the limit") << int(kShownLimit) - frame << true;
+        QTest::newRow("one over the limit") << int(kShownLimit) - frame + 1 << false;
+        QTest::newRow("64 KiB") << (64 << 10) << false;
+        QTest::newRow("1 MiB") << (1 << 20) << false;
+    }
+    void shownBoxText() {
+        QFETCH(int, quoted);
+        QFETCH(bool, whole);
+        const std::string message = "'" + Repeat('1', std::size_t(quoted) - 1) + "x" + kConvertTail;
+        const QString full = FromCodePage(BoxText(message));
+        const QString shown = ShownBoxText(message);
+        if (whole) {
+            QCOMPARE(shown, full);
+            return;
+        }
+        QVERIFY(shown.startsWith(full.left(qsizetype(kShownEnds))));
+        QVERIFY(shown.endsWith(full.right(qsizetype(kShownEnds))));
+        QVERIFY(shown.endsWith("1x' is not a valid floating point value."));
+        const qsizetype leftOut = full.size() - 2 * qsizetype(kShownEnds);
+        QVERIFY2(shown.contains("пропущено символов: " + QLocale(QLocale::Russian).toString(leftOut)),
+                 qPrintable(shown));
+        QVERIFY(shown.size() < qsizetype(kShownLimit) + 100);
+    }
+
+    // A megabyte pasted into the display and refused: the box holds a few
+    // hundred characters, and Ctrl+C on it copies the whole message.
+    void hugeRejectedText() {
+        WindowHarness h;
+        QString copied;
+        h.calc.setErrorPresenter([&](QMessageBox& box) {
+            h.boxes.push_back({box.windowTitle(), box.text(), box.icon(), box.standardButtons()});
+            QTest::keyClick(box.button(QMessageBox::Ok), Qt::Key_C, Qt::ControlModifier);
+            copied = QApplication::clipboard()->text();
+        });
+        const QString pasted = "x" + QString(1 << 20, u'1');
+        QApplication::clipboard()->clear();
+        h.red()->setText(pasted);
+        h.Click("ok");
+        QCOMPARE(h.boxes.size(), std::size_t{1});
+        QVERIFY(h.boxes[0].text.size() < qsizetype(kShownLimit) + 100);
+        QVERIFY(h.boxes[0].text.startsWith("'x111"));
+        QVERIFY(h.boxes[0].text.endsWith("111' is not a valid floating point value."));
+        QCOMPARE(h.display(), pasted);
+        QApplication::clipboard()->setText("probe");
+        if (QApplication::clipboard()->text() != "probe") QSKIP("this platform has no clipboard");
+        QCOMPARE(copied.size(), pasted.size() + qsizetype(std::size(kConvertTail) - 1) + 2);
+        QCOMPARE(copied, "'" + pasted + kConvertTail + ".");
+    }
+};
+
+QTEST_MAIN(LongTextTest)
+#include "long_text_test.moc"

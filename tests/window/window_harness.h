@@ -1,0 +1,77 @@
+#pragma once
+// A calculator window for a test, as the program shows it, with a decimal
+// separator the test sets and the error boxes collected instead of shown;
+// and key presses as a keyboard delivers them.
+
+#include "window/calc_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+
+#include <vector>
+
+namespace basecalc::test {
+
+struct ShownBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+};
+
+struct WindowHarness {
+    char separator;
+    std::vector<ShownBox> boxes;
+    Tcalc calc;
+
+    explicit WindowHarness(char decimalSeparator = '.')
+        : separator(decimalSeparator), calc(QStringLiteral("basecalc"), [this] { return separator; }) {
+        calc.setErrorPresenter([this](QMessageBox& box) {
+            boxes.push_back({box.windowTitle(), box.text(), box.icon(), box.standardButtons()});
+        });
+        calc.show();
+    }
+
+    bool Activate() {
+        QApplication::setActiveWindow(&calc);
+        return QTest::qWaitForWindowActive(&calc);
+    }
+
+    template <class W = QWidget>
+    W* Control(const char* name) {
+        return calc.findChild<W*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    }
+    QLineEdit* red() { return Control<QLineEdit>("red"); }
+    QComboBox* isss() { return Control<QComboBox>("isss"); }
+    QComboBox* konss() { return Control<QComboBox>("konss"); }
+    QString display() { return red()->text(); }
+
+    // Clicks the named buttons in turn (names separated by spaces), as a mouse does.
+    void Click(const char* names) {
+        for (const QString& name : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts)) {
+            auto* button = calc.findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly);
+            QVERIFY2(button, qPrintable(name));
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    }
+};
+
+inline void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// Types ASCII text as a keyboard does, one key press per character.
+inline void Type(QWidget* target, const QString& text) {
+    for (const QChar character : text) QTest::keyClick(target, character.toLatin1());
+}
+
+} // namespace basecalc::test

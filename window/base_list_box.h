@@ -1,0 +1,26 @@
+#pragma once
+// A base list: a drop-down list whose edit field is read-only and only ever
+// shows the selected item. The mouse treats it as a closed list: a click
+// anywhere on the field opens (or closes) it, and the wheel picks another
+// item only while the list has the keyboard focus, so a stray scroll over
+// the window changes nothing.
+
+#include <QComboBox>
+
+namespace basecalc {
+
+class BaseListBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit BaseListBox(QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void AnnounceNameChange();
+};
+
+} // namespace basecalc
