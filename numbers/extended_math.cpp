@@ -117,12 +117,12 @@ constexpr std::array<Uint128, 10> kExpSeries = [] {
 //   m = (j/64) × (1 - i/4096) × (1 - t)     for m < 1,  t < 1/4007,
 // rounding j and i toward 1 so that the three logarithms share one sign and
 // none cancels another.
-constexpr std::uint32_t kLogUpFirst = 64;     // j for m >= 1: 64..90 (90.51 = 64√2)
-constexpr std::uint32_t kLogDownFirst = 46;   // j for m < 1:  46..64 (45.25 = 64/√2)
+constexpr std::uint32_t kLogUpFirst = 64;   // j for m >= 1: 64..90 (90.51 = 64√2)
+constexpr std::uint32_t kLogDownFirst = 46; // j for m < 1:  46..64 (45.25 = 64/√2)
 constexpr std::size_t kLogUpCoarseSize = 27;
 constexpr std::size_t kLogDownCoarseSize = 19;
-constexpr std::size_t kLogUpFineSize = 64;    // i < 4096/64
-constexpr std::size_t kLogDownFineSize = 90;  // i < 4096/46
+constexpr std::size_t kLogUpFineSize = 64;   // i < 4096/64
+constexpr std::size_t kLogDownFineSize = 90; // i < 4096/46
 
 template <std::size_t N, class Ratio>
 constexpr std::array<Uint192, N> LogTable(Ratio ratio) {
@@ -186,7 +186,7 @@ template <std::size_t N>
 Uint192 NearSeries(const std::array<Uint192, N>& c, Uint192 a, bool alternating) {
     Uint192 sum = c.back();
     for (std::size_t k = N - 1; k-- > 0;) {
-        const Uint192 step = MultiplyHigh(a, sum) >> 11;  // 203 + 191 - 192 - 11 = 191
+        const Uint192 step = MultiplyHigh(a, sum) >> 11; // 203 + 191 - 192 - 11 = 191
         sum = alternating ? c[k] - step : c[k] + step;
     }
     return sum;
@@ -209,19 +209,17 @@ struct Normalized {
 Normalized Normalize(Extended x) {
     const int field = x.BiasedExponent() == 0 ? 1 : x.BiasedExponent();
     const int shift = std::countl_zero(x.Significand());
-    return {x.Significand() << shift,
-            Extended::kMinLsbExponent + (field - 1) - shift};
+    return {x.Significand() << shift, Extended::kMinLsbExponent + (field - 1) - shift};
 }
 
 // A significand whose leading bit is clear under a non-zero exponent field
 // (unnormals, pseudo-infinities, pseudo-NaNs): encodings no arithmetic
 // produces, which the x87 refuses as invalid operands.
-bool IsUnnormal(Extended x) {
-    return x.BiasedExponent() != 0 && (x.Significand() >> 63) == 0;
-}
+bool IsUnnormal(Extended x) { return x.BiasedExponent() != 0 && (x.Significand() >> 63) == 0; }
 
 bool IsOne(Extended x) {
-    return !x.Negative() && x.BiasedExponent() == kOne.BiasedExponent() && x.Significand() == kOne.Significand();
+    return !x.Negative() && x.BiasedExponent() == kOne.BiasedExponent() &&
+           x.Significand() == kOne.Significand();
 }
 
 Extended Quiet(Extended nan) {
@@ -241,8 +239,8 @@ Extended RoundFixed(bool negative, Uint192 magnitude, int fractionBits) {
 
 // e^x for 2^-65 <= |x| < 2^-12, as 1 + (e^x - 1).
 Extended ExpNearZero(bool negative, Normalized x) {
-    const Uint192 a = Uint192(x.significand) << static_cast<int>(x.exponent + 203);  // exact
-    const Uint192 expm1 = MultiplyHigh(a, NearSeries(kExpm1Near, a, negative)) >> 11;  // 191 fraction bits
+    const Uint192 a = Uint192(x.significand) << static_cast<int>(x.exponent + 203);   // exact
+    const Uint192 expm1 = MultiplyHigh(a, NearSeries(kExpm1Near, a, negative)) >> 11; // 191 fraction bits
     return RoundFixed(false, negative ? kNearOne - expm1 : kNearOne + expm1, kNearBits);
 }
 
@@ -264,13 +262,13 @@ Extended ExpReduced(bool negative, Normalized x) {
     // Step 3: the split j/64 + i/4096 + s.
     const auto j = static_cast<std::size_t>(shifted.Bits(kFixedBits - 6).Low());
     const auto i = static_cast<std::size_t>(shifted.LowBits(kFixedBits - 6).Bits(kFixedBits - 12).Low());
-    const Uint128 s = shifted.LowBits(kFixedBits - 12).Bits(kFixedBits - 140);  // 140 fraction bits
+    const Uint128 s = shifted.LowBits(kFixedBits - 12).Bits(kFixedBits - 140); // 140 fraction bits
     assert(j < kExpCoarseSize && i < kExpFineSize);
 
     // Step 4: e^s by Horner's rule, 127 fraction bits.
     Uint128 series = kExpSeries.back();
     for (std::size_t k = kExpSeries.size() - 1; k-- > 0;) {
-        series = kExpSeries[k] + (MultiplyHigh(s, series) >> 12);  // 140 + 127 - 128 - 12 = 127
+        series = kExpSeries[k] + (MultiplyHigh(s, series) >> 12); // 140 + 127 - 128 - 12 = 127
     }
 
     // Step 5: the three factors (126, then 125 fraction bits), and 2^n.
@@ -283,7 +281,7 @@ Extended ExpReduced(bool negative, Normalized x) {
 // The split of a significand m in [1/√2, √2) into table indices and the
 // remaining t, with 139 fraction bits.
 struct LogSplit {
-    bool down;  // m < 1: ln m <= 0
+    bool down; // m < 1: ln m <= 0
     std::uint32_t j, i;
     Uint128 t;
 };
@@ -291,7 +289,7 @@ struct LogSplit {
 LogSplit SplitUp(std::uint64_t significand) {
     // m = significand / 2^63 in [1, √2); j = floor(64 m), i = floor(4096 (64 m / j - 1)).
     const auto j = static_cast<std::uint32_t>(significand >> 57);
-    const std::uint64_t rest = significand - (std::uint64_t{j} << 57);  // 64 m - j, over 2^57
+    const std::uint64_t rest = significand - (std::uint64_t{j} << 57); // 64 m - j, over 2^57
     const auto i = static_cast<std::uint32_t>((rest >> 45) / j);
     // t = (4096 (64 m - j) - i j) / (j (4096 + i)), exactly a quotient of integers.
     const Uint128 numerator = (Uint128(rest) << 12) - (Uint128(std::uint64_t{i} * j) << 57);
@@ -317,7 +315,7 @@ LogSplit SplitDown(std::uint64_t significand) {
 detail::Product256 LogSeries(const LogSplit& split) {
     Uint128 series = kLogSeries.back();
     for (std::size_t k = kLogSeries.size() - 1; k-- > 0;) {
-        const Uint128 step = MultiplyHigh(split.t, series) >> 11;  // t × series, 127 fraction bits
+        const Uint128 step = MultiplyHigh(split.t, series) >> 11; // t × series, 127 fraction bits
         series = split.down ? kLogSeries[k] + step : kLogSeries[k] - step;
     }
     return MultiplyFull(split.t, series);
@@ -333,7 +331,7 @@ Extended LogPositive(Normalized x) {
     if (e == 0 && split.j == 64 && split.i == 0) {
         // x itself is within 2^-12 of 1 and t = |x - 1| exactly: ln x is the
         // series alone, summed with all its relative precision.
-        const Uint192 t = Uint192(split.t) << 64;  // 203 fraction bits
+        const Uint192 t = Uint192(split.t) << 64; // 203 fraction bits
         const int shift = 192 - t.BitWidth();
         const Uint192 lnX = MultiplyHigh(t << shift, NearSeries(kLog1pNear, t, !down));
         return RoundFixed(down, lnX, 202 + shift);
@@ -342,7 +340,8 @@ Extended LogPositive(Normalized x) {
     // |ln m| with kFixedBits fraction bits: the two table terms and the series.
     const detail::Product256 series = LogSeries(split);
     const Uint192 seriesFixed = (Uint192(series.high) << 38) + Uint192(series.low >> 90);
-    const Uint192 coarse = down ? kLogDownCoarse[split.j - kLogDownFirst] : kLogUpCoarse[split.j - kLogUpFirst];
+    const Uint192 coarse =
+        down ? kLogDownCoarse[split.j - kLogDownFirst] : kLogUpCoarse[split.j - kLogUpFirst];
     const Uint192 fine = down ? kLogDownFine[split.i] : kLogUpFine[split.i];
     const Uint192 lnM = coarse + fine + seriesFixed;
     if (e == 0) return RoundFixed(down, lnM, kFixedBits);
@@ -367,8 +366,8 @@ Extended Exp(Extended x) {
     if (leading < -65) return kOne;
     // 11357 > 16384 ln 2, the top of the extended range, and 11400 > 16446 ln 2,
     // below which e^x is under half the smallest subnormal.
-    const Uint192 magnitude = leading < 14 ? Uint192(n.significand) << static_cast<int>(n.exponent + 160)
-                                           : Uint192(11400) << 160;
+    const Uint192 magnitude =
+        leading < 14 ? Uint192(n.significand) << static_cast<int>(n.exponent + 160) : Uint192(11400) << 160;
     if (!x.Negative() && magnitude >= Uint192(11357) << 160) return Extended::Infinity(false);
     if (x.Negative() && magnitude >= Uint192(11400) << 160) return Extended();
     return leading < -12 ? ExpNearZero(x.Negative(), n) : ExpReduced(x.Negative(), n);

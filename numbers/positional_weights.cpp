@@ -37,7 +37,7 @@ Extended WeightCache::At(std::int32_t k) {
     if (k < -span_ || k > span_) return Weight(lnRadix_, k);
     if (known_.empty()) known_.assign(static_cast<std::size_t>(2 * span_ + 1), Extended::DefaultNaN());
     Extended& w = known_[static_cast<std::size_t>(std::int64_t{k} + span_)];
-    if (w.IsNaN()) w = Weight(lnRadix_, k);  // a weight is never a NaN
+    if (w.IsNaN()) w = Weight(lnRadix_, k); // a weight is never a NaN
     return w;
 }
 

@@ -38,8 +38,8 @@ public:
 
 private:
     Extended lnRadix_;
-    std::int64_t span_;            // exponents -span_..span_ are remembered
-    std::vector<Extended> known_;  // weight of k at k + span_; a NaN until computed
+    std::int64_t span_;           // exponents -span_..span_ are remembered
+    std::vector<Extended> known_; // weight of k at k + span_; a NaN until computed
 };
 
 } // namespace basecalc::detail

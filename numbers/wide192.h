@@ -19,9 +19,10 @@ class Uint192 {
 public:
     constexpr Uint192() = default;
     // Widenings, implicit like any integer's.
-    constexpr Uint192(std::uint64_t low) : words_{low, 0, 0} {}                // NOLINT(google-explicit-constructor)
-    constexpr Uint192(Uint128 low) : words_{low.Low(), low.High(), 0} {}       // NOLINT(google-explicit-constructor)
-    constexpr Uint192(std::uint64_t high, std::uint64_t middle, std::uint64_t low) : words_{low, middle, high} {}
+    constexpr Uint192(std::uint64_t low) : words_{low, 0, 0} {}
+    constexpr Uint192(Uint128 low) : words_{low.Low(), low.High(), 0} {}
+    constexpr Uint192(std::uint64_t high, std::uint64_t middle, std::uint64_t low)
+        : words_{low, middle, high} {}
 
     // Word 0 is the least significant.
     [[nodiscard]] constexpr std::uint64_t Word(std::size_t i) const { return words_[i]; }
@@ -134,7 +135,7 @@ public:
 private:
     static constexpr std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
-    std::array<std::uint64_t, 3> words_{};  // least significant first
+    std::array<std::uint64_t, 3> words_{}; // least significant first
 };
 
 // The full 256-bit product of two 128-bit integers, as its high and low halves.

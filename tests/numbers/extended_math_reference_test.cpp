@@ -26,7 +26,7 @@
 namespace basecalc::test {
 namespace {
 
-constexpr std::uint64_t kSeed = 0x65787020616e6420;  // fixed: every run sees the same arguments
+constexpr std::uint64_t kSeed = 0x65787020616e6420; // fixed: every run sees the same arguments
 constexpr int kMaxReported = 20;
 
 // Under the sanitizers the run looks for memory and undefined-behaviour
@@ -91,7 +91,7 @@ Verdict Judge(MpfrFunction f, Extended x, Extended got) {
         v.excessUlps = got.IsInf() && got.Negative() == v.correctlyRounded.Negative() ? -0.5 : 1e300;
         return v;
     }
-    mpfr_sub(error.get(), rounded.get(), exact.get(), MPFR_RNDN);  // exact: 256 bits span both
+    mpfr_sub(error.get(), rounded.get(), exact.get(), MPFR_RNDN); // exact: 256 bits span both
     mpfr_mul_2si(error.get(), error.get(), -lsb, MPFR_RNDN);
     Number half(2);
     mpfr_set_ui_2exp(half.get(), 1, -1, MPFR_RNDN);
@@ -113,15 +113,16 @@ Verdict Judge(MpfrFunction f, Extended x, Extended got) {
 int MpfrLog(mpfr_ptr y, mpfr_srcptr x, mpfr_rnd_t rnd) {
     if (mpfr_cmp_d(x, 0.5) < 0 || mpfr_cmp_ui(x, 2) > 0) return mpfr_log(y, x, rnd);
     Number t(128);
-    mpfr_sub_ui(t.get(), x, 1, MPFR_RNDN);  // exact: x has 64 bits and x - 1 at most 65
+    mpfr_sub_ui(t.get(), x, 1, MPFR_RNDN); // exact: x has 64 bits and x - 1 at most 65
     return mpfr_log1p(y, t.get(), rnd);
 }
 
 std::string Show(Extended x) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%s0x%016" PRIx64 "p%+ld", x.Negative() ? "-" : "", x.Significand(),
-                  static_cast<long>(x.BiasedExponent() == 0 ? Extended::kMinLsbExponent
-                                                            : x.BiasedExponent() + Extended::kMinLsbExponent - 1));
+    std::snprintf(
+        buffer, sizeof buffer, "%s0x%016" PRIx64 "p%+ld", x.Negative() ? "-" : "", x.Significand(),
+        static_cast<long>(x.BiasedExponent() == 0 ? Extended::kMinLsbExponent
+                                                  : x.BiasedExponent() + Extended::kMinLsbExponent - 1));
     return buffer;
 }
 
@@ -284,7 +285,8 @@ TEST(ExtendedMathReference, LogNearOne) {
     for (int n = 0; n < 250000 / kShare; ++n) args.push_back(gen.Random(false, gen.Uniform(-1, 0)));
     for (const int width : {12, 30, 50}) {
         for (int n = 0; n < 84000 / kShare; ++n) {
-            const Extended offset = gen.Random(n % 2 == 0, -static_cast<std::int64_t>(gen.Uniform(width, 64)));
+            const Extended offset =
+                gen.Random(n % 2 == 0, -static_cast<std::int64_t>(gen.Uniform(width, 64)));
             Number one(64);
             Number sum(64);
             Number d(64);

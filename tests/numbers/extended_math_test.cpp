@@ -2,8 +2,8 @@
 // logarithms of the positional bases, each row with its exact expected bits
 // (worked out with 400-bit arithmetic and rounded to nearest once).
 
-#include "numbers/extended.h"
 #include "numbers/extended_math.h"
+#include "numbers/extended.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,9 @@ namespace {
 
 // ±m × 2^e, exactly (m has at most 64 bits; e = -16445 spells a subnormal).
 Extended Value(std::uint64_t m, std::int64_t e) { return Extended::FromWide(false, m, e, false); }
-Extended Negated(Extended x) { return Extended::FromBits(!x.Negative(), x.BiasedExponent(), x.Significand()); }
+Extended Negated(Extended x) {
+    return Extended::FromBits(!x.Negative(), x.BiasedExponent(), x.Significand());
+}
 
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 const Extended kZero = Extended();
@@ -56,21 +58,22 @@ void CheckRows(Extended (*f)(Extended), const char* fName, const std::vector<Row
 }
 
 TEST(ExtendedExp, SpecialValues) {
-    CheckRows(Exp, "Exp", {
+    const std::vector<Row> rows = {
         {"plus zero", kZero, kOne},
         {"minus zero", Negated(kZero), kOne},
         {"plus infinity", kInf, kInf},
         {"minus infinity is plus zero", Negated(kInf), kZero},
         {"a quiet NaN comes back as it is", kQuietNaN, kQuietNaN},
-        {"a signaling NaN comes back quiet",
-         kSignalingNaN, Extended::FromBits(true, 0x7FFF, kTop | (std::uint64_t{1} << 62) | 0x1234)},
+        {"a signaling NaN comes back quiet", kSignalingNaN,
+         Extended::FromBits(true, 0x7FFF, kTop | (std::uint64_t{1} << 62) | 0x1234)},
         {"an unnormal is invalid", kUnnormal, Extended::DefaultNaN()},
         {"a pseudo-infinity is invalid", kPseudoInfinity, Extended::DefaultNaN()},
-    });
+    };
+    CheckRows(Exp, "Exp", rows);
 }
 
 TEST(ExtendedExp, RangeEdges) {
-    CheckRows(Exp, "Exp", {
+    const std::vector<Row> rows = {
         {"e", kOne, Value(0xadf85458a2bb4a9b, -62)},
         {"1/e", Negated(kOne), Value(0xbc5ab1b16779be35, -65)},
         {"e^-0.5", Negated(Value(1, -1)), Value(0x9b4597e37cb04ff4, -64)},
@@ -80,8 +83,7 @@ TEST(ExtendedExp, RangeEdges) {
         {"2^-64 is halfway above 1 and a little above: the next value", Value(1, -64), Value(kTop + 1, -63)},
         {"-2^-64 gives the value below 1", Negated(Value(1, -64)), Value(~std::uint64_t{0}, -64)},
         {"the smallest subnormal argument", Value(1, -16445), kOne},
-        {"11356.5 is just inside the range", Value(22713, -1),
-         Value(0xfa13dba329dd768d, 16320)},
+        {"11356.5 is just inside the range", Value(22713, -1), Value(0xfa13dba329dd768d, 16320)},
         {"11357 overflows", Value(11357, 0), kInf},
         {"2^16000 overflows", Value(1, 16000), kInf},
         {"the largest finite value overflows", Value(~std::uint64_t{0}, 16320), kInf},
@@ -89,11 +91,12 @@ TEST(ExtendedExp, RangeEdges) {
         {"-11399 rounds up to the smallest subnormal", Negated(Value(11399, 0)), Value(1, -16445)},
         {"-11400 underflows to plus zero", Negated(Value(11400, 0)), kZero},
         {"-2^16000 underflows to plus zero", Negated(Value(1, 16000)), kZero},
-    });
+    };
+    CheckRows(Exp, "Exp", rows);
 }
 
 TEST(ExtendedLog, SpecialValues) {
-    CheckRows(Log, "Log", {
+    const std::vector<Row> rows = {
         {"one is plus zero", kOne, kZero},
         {"plus zero", kZero, Negated(kInf)},
         {"minus zero", Negated(kZero), Negated(kInf)},
@@ -102,16 +105,17 @@ TEST(ExtendedLog, SpecialValues) {
         {"minus one is invalid", Negated(kOne), kPositiveNaN},
         {"the smallest negative subnormal is invalid", Negated(Value(1, -16445)), kPositiveNaN},
         {"a quiet NaN comes back as it is", kQuietNaN, kQuietNaN},
-        {"a signaling NaN comes back quiet",
-         kSignalingNaN, Extended::FromBits(true, 0x7FFF, kTop | (std::uint64_t{1} << 62) | 0x1234)},
+        {"a signaling NaN comes back quiet", kSignalingNaN,
+         Extended::FromBits(true, 0x7FFF, kTop | (std::uint64_t{1} << 62) | 0x1234)},
         {"an unnormal is invalid", kUnnormal, Extended::DefaultNaN()},
         {"a pseudo-infinity is invalid", kPseudoInfinity, Extended::DefaultNaN()},
         {"a negative NaN keeps its sign", Negated(kQuietNaN), Negated(kQuietNaN)},
-    });
+    };
+    CheckRows(Log, "Log", rows);
 }
 
 TEST(ExtendedLog, BasesAndRangeEdges) {
-    CheckRows(Log, "Log", {
+    const std::vector<Row> rows = {
         {"ln 2", Value(2, 0), Value(0xb17217f7d1cf79ac, -64)},
         {"ln 8", Value(8, 0), Value(0x851591f9dd5b9b41, -62)},
         {"ln 16", Value(16, 0), Value(0xb17217f7d1cf79ac, -62)},
@@ -120,10 +124,11 @@ TEST(ExtendedLog, BasesAndRangeEdges) {
         {"the value above 1", Value(kTop + 1, -63), Value(~std::uint64_t{0}, -127)},
         {"the value below 1", Value(~std::uint64_t{0}, -64), Negated(Value(kTop, -127))},
         {"the smallest subnormal", Value(1, -16445), Negated(Value(0xb21b38b6aa03736c, -50))},
-        {"a pseudo-denormal is read at its value, 2^-16382",
-         Extended::FromBits(false, 0, kTop), Negated(Value(0xb16c8c671210eb30, -50))},
+        {"a pseudo-denormal is read at its value, 2^-16382", Extended::FromBits(false, 0, kTop),
+         Negated(Value(0xb16c8c671210eb30, -50))},
         {"the largest finite value", Value(~std::uint64_t{0}, 16320), Value(0xb17217f7d1cf79ac, -50)},
-    });
+    };
+    CheckRows(Log, "Log", rows);
 }
 
 } // namespace

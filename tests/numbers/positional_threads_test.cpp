@@ -25,7 +25,8 @@ std::vector<std::pair<std::string, BaseIndex>> LongTexts() {
         const BaseIndex base = n % 3 == 0 ? kBinary : n % 3 == 1 ? kOctal : kHexadecimal;
         const std::uint64_t digits = base == kHexadecimal ? 16 : 8;
         std::string t;
-        for (std::uint64_t i = 0, length = rng() % 900; i < length; ++i) t += "0123456789ABCDEF"[rng() % digits];
+        for (std::uint64_t i = 0, length = rng() % 900; i < length; ++i)
+            t += "0123456789ABCDEF"[rng() % digits];
         t += ',';
         t += std::string(static_cast<std::size_t>(rng() % 1200), '0');
         for (int i = 0; i < 70; ++i) t += "01234567"[rng() % 8];
@@ -38,7 +39,7 @@ std::optional<double> Read(const std::pair<std::string, BaseIndex>& text) {
     try {
         return ReadInBase(text.first, text.second, NumberFormat{','});
     } catch (const CalcError&) {
-        return std::nullopt;  // an overflow: the same on every thread too
+        return std::nullopt; // an overflow: the same on every thread too
     }
 }
 
