@@ -110,9 +110,7 @@ std::string ManyDigits(std::size_t length) {
     for (std::size_t i = 0; text.size() < length; ++i) text += static_cast<char>('0' + (i * 7 + 3) % 10);
     return text;
 }
-void BM_ReadDecimalManyDigits(benchmark::State& state) {
-    Read(state, ManyDigits(Length(state)), kDecimal);
-}
+void BM_ReadDecimalManyDigits(benchmark::State& state) { Read(state, ManyDigits(Length(state)), kDecimal); }
 void BM_ReadDecimalManyDigitsRefused(benchmark::State& state) {
     ReadRefused(state, ManyDigits(Length(state)), kDecimal);
 }
@@ -145,7 +143,8 @@ void BM_ReadBinaryLongestIntegerPart(benchmark::State& state) {
 void BM_ReadBinaryLongestIntegerPartFirst(benchmark::State& state) {
     const std::string text = LongestIntegerPart(Length(state));
     for (auto _ : state) {
-        std::thread reader([&text] { benchmark::DoNotOptimize(basecalc::ReadInBase(text, kBinary, kComma)); });
+        std::thread reader(
+            [&text] { benchmark::DoNotOptimize(basecalc::ReadInBase(text, kBinary, kComma)); });
         reader.join();
     }
     SetBytes(state, text.size());

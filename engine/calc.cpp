@@ -71,8 +71,8 @@ void OperatorKey(CalcState& state, const std::string& display, BaseIndex sourceB
     state.commaReset = 1;
 }
 
-void ResultKey(CalcState& state, std::string& display, BaseIndex sourceBase,
-               BaseIndex targetBase, NumberFormat format) {
+void ResultKey(CalcState& state, std::string& display, BaseIndex sourceBase, BaseIndex targetBase,
+               NumberFormat format) {
     const FlagsScope flags;
     // Step 1: the second operand; a base outside 0..3 keeps the old one.
     if (const auto value = ReadInBase(display, sourceBase, format)) state.operand2 = *value;

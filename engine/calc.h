@@ -17,9 +17,9 @@ enum OpCode : std::int32_t { opNone = 0, opAdd = 1, opSubtract = 2, opMultiply =
 // before the first key (the window does it on creation). Never reset as a
 // whole. The four flags only ever hold 0 or 1.
 struct CalcState {
-    double operand1 = 0.0;     // read by the last operator key whose reading succeeded
-    double operand2 = 0.0;     // read by the last result key whose reading succeeded
-    double resultValue = 0.0;  // the last result
+    double operand1 = 0.0;    // read by the last operator key whose reading succeeded
+    double operand2 = 0.0;    // read by the last result key whose reading succeeded
+    double resultValue = 0.0; // the last result
     OpCode opCode = opNone;
     std::int32_t newEntry = 0;        // the next digit key empties the display first
     std::int32_t commaEntered = 0;    // a comma was entered since the last comma reset
@@ -52,8 +52,8 @@ void OperatorKey(CalcState& state, const std::string& display, BaseIndex sourceB
 //   decimal: 2 + 3 = = =  shows 5, 7, 9
 //   decimal source, binary target: 2 + 3 = =  shows 101, 1100111
 //   decimal: 6 / 0 =  throws EZeroDivide, the display keeps "0"
-void ResultKey(CalcState& state, std::string& display, BaseIndex sourceBase,
-               BaseIndex targetBase, NumberFormat format);
+void ResultKey(CalcState& state, std::string& display, BaseIndex sourceBase, BaseIndex targetBase,
+               NumberFormat format);
 
 // "0".."9", "A".."F": empties the display when newEntry is 1, appends the
 // character when sourceBase admits it, clears newEntry. Cannot fail.

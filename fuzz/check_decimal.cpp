@@ -24,7 +24,8 @@ void CheckTextReadsBack(double value, NumberFormat format) {
     }
     std::string again;
     static_cast<void>(Run("DecimalText", [&] { again = DecimalText(back.ToDouble(), format); }));
-    if (again != text) Fail("decimal text read back gives another text", Quote(text) + " then " + Quote(again));
+    if (again != text)
+        Fail("decimal text read back gives another text", Quote(text) + " then " + Quote(again));
 }
 
 } // namespace

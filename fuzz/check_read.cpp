@@ -17,7 +17,7 @@ namespace {
 // Bits 0..2 of the first byte: the four bases and four indexes outside them.
 BaseIndex BaseFromByte(std::uint8_t byte) {
     constexpr std::array<BaseIndex, 8> kBases = {kBinary, kOctal, kDecimal, kHexadecimal,
-                                                 -1, 4, INT_MIN, INT_MAX};
+                                                 -1,      4,      INT_MIN,  INT_MAX};
     return kBases[byte & 7U];
 }
 
@@ -50,14 +50,17 @@ void CheckPositionalReading(std::string_view text, int radix, NumberFormat forma
     if (expect.mustOverflow) return ExpectOutcome(what, text, failure, OverflowError());
     // Near 2^1024 the rounding decides whether the sum overflows.
     if (failure && expect.mayOverflow && *failure == OverflowError()) return;
-    if (expect.invalid) return ExpectOutcome(what, text, failure, ConvertError(std::string_view(&*expect.invalid, 1)));
+    if (expect.invalid)
+        return ExpectOutcome(what, text, failure, ConvertError(std::string_view(&*expect.invalid, 1)));
     ExpectOutcome(what, text, failure, std::nullopt);
 
     const double v = value;
-    if (std::signbit(v) || !std::isfinite(v)) Fail(what + " gives a negative or non-finite value", Quote(text) + ": " + Hex(v));
+    if (std::signbit(v) || !std::isfinite(v))
+        Fail(what + " gives a negative or non-finite value", Quote(text) + ": " + Hex(v));
     if (expect.exact) {
         const double exact = expect.sum.ToDouble();
-        if (!SameValue(v, exact)) Fail(what + " not exact", Quote(text) + ": expected " + Hex(exact) + ", got " + Hex(v));
+        if (!SameValue(v, exact))
+            Fail(what + " not exact", Quote(text) + ": expected " + Hex(exact) + ", got " + Hex(v));
         return;
     }
     // Each addition rounds to double, each weight is within 2^-53 of exact.

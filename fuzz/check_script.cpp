@@ -30,7 +30,7 @@ bool SourceAdmits(BaseIndex base, char digit) {
     if (digit == '0' || digit == '1') return true;
     if (digit >= '2' && digit <= '7') return base != kBinary;
     if (digit == '8' || digit == '9') return base != kBinary && base != kOctal;
-    return base == kHexadecimal;  // 'A'..'F'
+    return base == kHexadecimal; // 'A'..'F'
 }
 
 // Reads the display for an operand: keeps `operand` for a base outside 0..3.
@@ -44,7 +44,7 @@ std::optional<Failure> ReadOperand(const Calculator& c, double& operand) {
 
 std::optional<Failure> ModelOperator(Calculator& c, OpCode code) {
     c.state.operatorPressed = 1;
-    if (auto failure = ReadOperand(c, c.state.operand1)) return failure;  // opCode, flags, display kept
+    if (auto failure = ReadOperand(c, c.state.operand1)) return failure; // opCode, flags, display kept
     c.state.opCode = code;
     c.state.newEntry = 1;
     c.state.commaReset = 1;
@@ -82,7 +82,7 @@ std::optional<Failure> Compute(const CalcState& s, double& result) {
         if (b == 0) return a == 0 ? InvalidOpError() : ZeroDivideError();
         op = '/';
         break;
-    default: return std::nullopt;  // nothing pending: resultValue kept
+    default: return std::nullopt; // nothing pending: resultValue kept
     }
     const double rounded = TwiceRounded(a, op, b);
     if (std::isinf(rounded)) return OverflowError();
@@ -91,17 +91,18 @@ std::optional<Failure> Compute(const CalcState& s, double& result) {
 }
 
 std::optional<Failure> ModelResult(Calculator& c) {
-    if (auto failure = ReadOperand(c, c.state.operand2)) return failure;  // nothing changed
+    if (auto failure = ReadOperand(c, c.state.operand2)) return failure; // nothing changed
     double result = c.state.resultValue;
-    if (auto failure = Compute(c.state, result)) return failure;  // operand2 new, all else kept
+    if (auto failure = Compute(c.state, result)) return failure; // operand2 new, all else kept
     c.state.resultValue = result;
     c.state.newEntry = 1;
     c.state.commaReset = 1;
     if (c.state.operatorPressed == 0) c.state.resultValue = c.state.operand2;
-    if (!IsBase(c.targetBase)) return std::nullopt;  // the display keeps its text
-    if (c.targetBase != 2) c.display.clear();         // a refusal leaves it empty
+    if (!IsBase(c.targetBase)) return std::nullopt; // the display keeps its text
+    if (c.targetBase != 2) c.display.clear();       // a refusal leaves it empty
     std::optional<std::string> text;
-    auto failure = Run("WriteInBase", [&] { text = WriteInBase(c.state.resultValue, c.targetBase, c.format); });
+    auto failure =
+        Run("WriteInBase", [&] { text = WriteInBase(c.state.resultValue, c.targetBase, c.format); });
     if (!failure) c.display = *text;
     return failure;
 }
@@ -154,7 +155,9 @@ std::optional<Failure> PressEngine(Calculator& c, const Key& key) {
     return Run("key", [&] { keyscript::Press(c, key); });
 }
 
-std::string StateText(const Calculator& c) { return keyscript::StateLine(c.state) + " display=" + Quote(c.display); }
+std::string StateText(const Calculator& c) {
+    return keyscript::StateLine(c.state) + " display=" + Quote(c.display);
+}
 
 bool SameState(const CalcState& a, const CalcState& b) {
     return SameValue(a.operand1, b.operand1) && SameValue(a.operand2, b.operand2) &&
@@ -181,11 +184,14 @@ void PressAndCompare(Calculator& calc, const Key& key) {
     const Calculator before = calc;
     const auto failure = PressEngine(calc, key);
     const std::string name = "key " + std::string(keyscript::Caption(key)) + " (source " +
-                             std::to_string(before.sourceBase) + ", target " + std::to_string(before.targetBase) +
-                             ", separator " + Quote(std::string_view(&before.format.decimalSeparator, 1)) + ")";
-    if (failure != expectedFailure || !SameState(calc.state, expected.state) || calc.display != expected.display) {
+                             std::to_string(before.sourceBase) + ", target " +
+                             std::to_string(before.targetBase) + ", separator " +
+                             Quote(std::string_view(&before.format.decimalSeparator, 1)) + ")";
+    if (failure != expectedFailure || !SameState(calc.state, expected.state) ||
+        calc.display != expected.display) {
         Fail(name, "before:   " + StateText(before) + "\n  expected: " + StateText(expected) + " " +
-                       Describe(expectedFailure) + "\n  got:      " + StateText(calc) + " " + Describe(failure));
+                       Describe(expectedFailure) + "\n  got:      " + StateText(calc) + " " +
+                       Describe(failure));
     }
     CheckInvariants(calc, name);
 }
@@ -198,7 +204,8 @@ void ModelType(Calculator& calc, std::string_view text) {
     constexpr char backspace = 8;
     for (const char c : text) {
         const bool admitted = c == backspace || c == '-' || c == '.' || (c >= '0' && c <= '9') ||
-                              (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f') || c == calc.format.decimalSeparator;
+                              (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f') ||
+                              c == calc.format.decimalSeparator;
         bool filtered = false;
         static_cast<void>(Run("DisplayAdmits", [&] { filtered = DisplayAdmits(c, calc.format); }));
         if (filtered != admitted) Fail("DisplayAdmits", Quote(std::string_view(&c, 1)));

@@ -24,7 +24,8 @@ Failure CheckedFailure(std::string_view operation, const CalcError& error) {
     const std::string where(operation);
     // what() is the same message as a C string, which ends at a NUL byte.
     if (failure.message.substr(0, failure.message.find('\0')) != error.what()) {
-        Fail(where + ": what() differs from the message", Quote(failure.message) + " and " + Quote(error.what()));
+        Fail(where + ": what() differs from the message",
+             Quote(failure.message) + " and " + Quote(error.what()));
     }
     // The class name must be the dynamic type's, and the message its form.
     bool typeMatches = false;
@@ -58,11 +59,11 @@ void CheckFlagsClear(std::string_view operation) {
     Fail(std::string(operation) + " left floating-point flags set", test::FlagNames(flags));
 }
 
-void ExpectOutcome(std::string_view operation, std::string_view input,
-                   const std::optional<Failure>& actual, const std::optional<Failure>& expected) {
+void ExpectOutcome(std::string_view operation, std::string_view input, const std::optional<Failure>& actual,
+                   const std::optional<Failure>& expected) {
     if (actual == expected) return;
-    Fail(std::string(operation) + " outcome", "input " + Quote(input) + ": expected " +
-                                                  Describe(expected) + ", got " + Describe(actual));
+    Fail(std::string(operation) + " outcome",
+         "input " + Quote(input) + ": expected " + Describe(expected) + ", got " + Describe(actual));
 }
 
 char SeparatorFromByte(std::uint8_t byte) {

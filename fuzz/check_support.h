@@ -56,8 +56,8 @@ std::optional<Failure> Run(std::string_view operation, Op&& op) {
 }
 
 // Fails unless the outcome is the expected one (no value means success).
-void ExpectOutcome(std::string_view operation, std::string_view input,
-                   const std::optional<Failure>& actual, const std::optional<Failure>& expected);
+void ExpectOutcome(std::string_view operation, std::string_view input, const std::optional<Failure>& actual,
+                   const std::optional<Failure>& expected);
 
 // The fuzzer's first byte picks the decimal separator: the usual two, a
 // character of no other meaning, and a byte above 127 (of code 65 or more,

@@ -38,7 +38,7 @@ void CheckPositionalWriting(double value, BaseIndex base, NumberFormat format) {
     const std::string what = "WriteInBase base " + std::to_string(radix);
     std::optional<std::string> text;
     const auto failure = Run(what, [&] { text = WriteInBase(value, base, format); });
-    const bool inRange = value >= -kTwoTo63 && value < kTwoTo63;  // NaN is neither
+    const bool inRange = value >= -kTwoTo63 && value < kTwoTo63; // NaN is neither
     if (!inRange) {
         ExpectOutcome(what, Hex(value), failure, InvalidOpError());
         if (text) Fail(what + " gives text for a refused value", Hex(value));
@@ -46,7 +46,8 @@ void CheckPositionalWriting(double value, BaseIndex base, NumberFormat format) {
     }
     ExpectOutcome(what, Hex(value), failure, std::nullopt);
     if (!text) Fail(what + " gives no text", Hex(value));
-    if (!MatchesGrammar(*text, radix)) Fail(what + " text outside its grammar", Hex(value) + ": " + Quote(*text));
+    if (!MatchesGrammar(*text, radix))
+        Fail(what + " text outside its grammar", Hex(value) + ": " + Quote(*text));
     if ((text->front() == '-') != (value < 0)) Fail(what + " sign", Hex(value) + ": " + Quote(*text));
     const std::string expected = PositionalTextOf(value, radix);
     if (*text != expected) {
@@ -60,7 +61,8 @@ void CheckPositionalWriting(double value, BaseIndex base, NumberFormat format) {
         ExpectOutcome("ReadInBase of a negative text", *text, readFailure, ConvertError("-"));
     } else if (value == 0 || std::isnormal(value)) {
         ExpectOutcome("ReadInBase of written text", *text, readFailure, std::nullopt);
-        if (*back != value) Fail("ReadInBase(WriteInBase(x)) != x", Hex(value) + " read back as " + Hex(*back));
+        if (*back != value)
+            Fail("ReadInBase(WriteInBase(x)) != x", Hex(value) + " read back as " + Hex(*back));
     }
 }
 
@@ -88,7 +90,8 @@ void CheckWriteInput(const std::uint8_t* data, std::size_t size) {
     CheckDecimalWriting(value, format);
     for (const BaseIndex outside : {-1, 4}) {
         std::optional<std::string> text;
-        const auto failure = Run("WriteInBase outside the bases", [&] { text = WriteInBase(value, outside, format); });
+        const auto failure =
+            Run("WriteInBase outside the bases", [&] { text = WriteInBase(value, outside, format); });
         ExpectOutcome("WriteInBase outside the bases", Hex(value), failure, std::nullopt);
         if (text) Fail("WriteInBase gives text for a base outside 0..3", std::to_string(outside));
     }

@@ -97,7 +97,8 @@ private:
 // making both sides integers: no division, no rounding.
 class ExactDecimal {
 public:
-    ExactDecimal(std::string_view digits, long exponent10) : scaledValue_(Big::FromDigits(digits)), tenPower_(1) {
+    ExactDecimal(std::string_view digits, long exponent10)
+        : scaledValue_(Big::FromDigits(digits)), tenPower_(1) {
         if (exponent10 >= 0) {
             scaledValue_.MultiplyByPowerOf10(exponent10);
         } else {
@@ -118,8 +119,8 @@ public:
     [[nodiscard]] std::strong_ordering Against(std::uint64_t m, long e) const { return Against(Big(m), e); }
 
 private:
-    Big scaledValue_;  // digits × 10^max(exponent10, 0)
-    Big tenPower_;     // 10^max(-exponent10, 0)
+    Big scaledValue_; // digits × 10^max(exponent10, 0)
+    Big tenPower_;    // 10^max(-exponent10, 0)
 };
 
 // The extended format: 64-bit significands, last subnormal bit 2^-16445,
@@ -211,7 +212,8 @@ std::optional<Extended> DecimalValue(std::string_view text, NumberFormat format)
     // The mantissa's digits read as one integer must be in range too.
     const std::string mantissa = integerDigits + fractionDigits;
     if (!RoundDecimal(false, WithoutLeadingZeros(mantissa), 0)) return std::nullopt;
-    const long exponent10 = (negativeExponent ? -exponent : exponent) - static_cast<long>(fractionDigits.size());
+    const long exponent10 =
+        (negativeExponent ? -exponent : exponent) - static_cast<long>(fractionDigits.size());
     return RoundDecimal(negative, WithoutLeadingZeros(mantissa), exponent10);
 }
 
@@ -223,16 +225,17 @@ std::string DecimalTextOf(double value, NumberFormat format) {
     // printf rounds the exact binary value to nearest, ties to even.
     std::array<char, 64> buffer{};
     std::snprintf(buffer.data(), buffer.size(), "%.17e", std::fabs(value));
-    const std::string printed = buffer.data();  // d.ddddddddddddddddde[+-]x
+    const std::string printed = buffer.data(); // d.ddddddddddddddddde[+-]x
     std::string digits = printed.substr(0, 1) + printed.substr(2, 17);
-    int exponent = std::atoi(printed.c_str() + printed.find('e') + 1) + 1;  // value = 0.d1d2... * 10^exponent
+    int exponent = std::atoi(printed.c_str() + printed.find('e') + 1) + 1; // value = 0.d1d2... * 10^exponent
 
     // The cut to 15 digits: a 16th digit of 5 or more rounds up.
     const bool up = digits[15] >= '5';
     digits.resize(15);
     if (up) {
         int i = 14;
-        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+            digits[static_cast<std::size_t>(i--)] = '0';
         if (i < 0) {
             digits = "1";
             ++exponent;
@@ -274,7 +277,8 @@ std::string PositionalTextOf(double value, int radix) {
 
     std::string integerText;
     do {
-        integerText.insert(integerText.begin(), kDigits[static_cast<std::size_t>(integer % static_cast<unsigned>(radix))]);
+        integerText.insert(integerText.begin(),
+                           kDigits[static_cast<std::size_t>(integer % static_cast<unsigned>(radix))]);
         integer /= static_cast<unsigned>(radix);
     } while (integer != 0);
 
@@ -342,11 +346,13 @@ PositionalExpectation ExpectPositional(std::string_view text, int radix, NumberF
     const auto length = static_cast<long>(text.size());
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos) {
-        for (long i = 1; i <= length; ++i) positions.push_back({text[static_cast<std::size_t>(i - 1)], length - i});
+        for (long i = 1; i <= length; ++i)
+            positions.push_back({text[static_cast<std::size_t>(i - 1)], length - i});
     } else {
         const auto c = static_cast<long>(comma) + 1;
         for (long i = 1; i < c; ++i) positions.push_back({text[static_cast<std::size_t>(i - 1)], c - 1 - i});
-        for (long i = c + 1; i <= length; ++i) positions.push_back({text[static_cast<std::size_t>(i - 1)], c - i});
+        for (long i = c + 1; i <= length; ++i)
+            positions.push_back({text[static_cast<std::size_t>(i - 1)], c - i});
     }
 
     PositionalExpectation expect;

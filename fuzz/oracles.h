@@ -32,12 +32,12 @@ std::string PositionalTextOf(double value, int radix);
 // the sum of digit times radix^k with each term exact and the sum in
 // extended precision, which is within additions * 2^-64 of the exact value.
 struct PositionalExpectation {
-    std::optional<char> invalid;  // the first character without a digit value that is reached
-    bool mayOverflow = false;     // a partial sum reaches within 2^-30 of 2^1024
-    bool mustOverflow = false;    // a partial sum exceeds 2^1024 by 2^-30, or a weight the extended range
-    Extended sum;                 // the sum of the positions before `invalid` or the overflow
-    int additions = 0;            // nonzero digits in that sum
-    bool exact = false;           // every digit below the radix, at most 53 significant bits, normal range
+    std::optional<char> invalid; // the first character without a digit value that is reached
+    bool mayOverflow = false;    // a partial sum reaches within 2^-30 of 2^1024
+    bool mustOverflow = false;   // a partial sum exceeds 2^1024 by 2^-30, or a weight the extended range
+    Extended sum;                // the sum of the positions before `invalid` or the overflow
+    int additions = 0;           // nonzero digits in that sum
+    bool exact = false;          // every digit below the radix, at most 53 significant bits, normal range
 };
 
 PositionalExpectation ExpectPositional(std::string_view text, int radix, NumberFormat format);

@@ -7,7 +7,7 @@
 namespace basecalc::detail {
 
 namespace {
-constexpr std::uint32_t kBillion = 1'000'000'000;  // the largest power of 10 in a limb
+constexpr std::uint32_t kBillion = 1'000'000'000; // the largest power of 10 in a limb
 }
 
 BigUint::BigUint(std::uint64_t value) {
@@ -44,7 +44,8 @@ BigUint BigUint::FromDecimalDigits(std::string_view digits) {
 
 std::int64_t BigUint::BitLength() const {
     if (limbs_.empty()) return 0;
-    return static_cast<std::int64_t>(limbs_.size() - 1) * 32 + static_cast<std::int64_t>(std::bit_width(limbs_.back()));
+    return static_cast<std::int64_t>(limbs_.size() - 1) * 32 +
+           static_cast<std::int64_t>(std::bit_width(limbs_.back()));
 }
 
 bool BigUint::AnyBitBelow(std::int64_t count) const {
@@ -97,7 +98,7 @@ void BigUint::MultiplyByPowerOf10(std::int64_t exponent) {
 }
 
 void BigUint::MultiplyByPowerOf5(std::int64_t exponent) {
-    constexpr std::uint32_t kFive13 = 1'220'703'125;  // 5^13, the largest power of 5 in a limb
+    constexpr std::uint32_t kFive13 = 1'220'703'125; // 5^13, the largest power of 5 in a limb
     for (; exponent >= 13; exponent -= 13) MultiplySmall(kFive13);
     std::uint32_t rest = 1;
     for (; exponent > 0; --exponent) rest *= 5;
@@ -156,7 +157,7 @@ std::uint32_t BigUint::DivideSmall(std::uint32_t divisor) {
 std::string BigUint::ToDecimalDigits() const {
     if (limbs_.empty()) return "0";
     BigUint rest = *this;
-    std::vector<std::uint32_t> chunks;  // groups of nine digits, least significant first
+    std::vector<std::uint32_t> chunks; // groups of nine digits, least significant first
     while (!rest.IsZero()) chunks.push_back(rest.DivideSmall(kBillion));
     std::string digits = std::to_string(chunks.back());
     for (auto it = chunks.rbegin() + 1; it != chunks.rend(); ++it) {

@@ -45,8 +45,8 @@ constexpr std::array<std::uint64_t, kExactPowerOf10Limit + 1> kPowersOf5 = [] {
 // What the grammar pass leaves: value = sign * digits * 10^exponent10.
 struct DecimalParts {
     bool negative = false;
-    std::string digits;               // significant digits, no leading or trailing zeros
-    std::int64_t mantissaDigits = 0;  // significant digits of the mantissa read as one integer
+    std::string digits;              // significant digits, no leading or trailing zeros
+    std::int64_t mantissaDigits = 0; // significant digits of the mantissa read as one integer
     std::int64_t exponent10 = 0;
 };
 

@@ -31,7 +31,7 @@ struct Digits {
 // Step 1: the exact decimal expansion of a finite nonzero magnitude.
 Digits ExactDigits(double magnitude) {
     int binaryExponent = 0;
-    const double fraction = std::frexp(magnitude, &binaryExponent);  // magnitude = fraction * 2^e
+    const double fraction = std::frexp(magnitude, &binaryExponent); // magnitude = fraction * 2^e
     // A 53-bit integer significand: magnitude = m * 2^(e - 53).
     const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
     const int e2 = binaryExponent - 53;

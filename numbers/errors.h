@@ -16,7 +16,8 @@ namespace basecalc {
 // throws.
 class CalcError : public std::exception {
 public:
-    explicit CalcError(std::string message) : message_(std::make_shared<const std::string>(std::move(message))) {}
+    explicit CalcError(std::string message)
+        : message_(std::make_shared<const std::string>(std::move(message))) {}
     // The whole message. Prefer it to what(): a rejected text may hold a NUL
     // byte, where the C string of what() would end.
     [[nodiscard]] const std::string& Message() const noexcept { return *message_; }

@@ -28,16 +28,16 @@ struct Rounded {
 // significant bits that ends at 2^minLsb: the extended format with 64 and
 // 2^-16445, the double with 53 and 2^-1074.
 Rounded RoundToGrid(Uint128 q, std::int64_t exponent2, bool sticky, int bits, std::int64_t minLsb) {
-    if (q == 0) return {0, minLsb};  // f < 1 alone is below half the last bit
+    if (q == 0) return {0, minLsb}; // f < 1 alone is below half the last bit
     const std::int64_t top = q.BitWidth() - 1 + exponent2;
     std::int64_t lsb = std::max(top - (bits - 1), minLsb);
     const std::int64_t shift = lsb - exponent2;
 
     // A sticky fraction needs a bit of q below the last bit to round against.
     assert(shift > 0 || !sticky);
-    std::uint64_t m = 0;  // the significand, in units of 2^lsb
+    std::uint64_t m = 0; // the significand, in units of 2^lsb
     if (shift <= 0) {
-        m = q.Low() << -shift;  // exact: q has at most `bits` bits here
+        m = q.Low() << -shift; // exact: q has at most `bits` bits here
     } else if (shift < 128) {
         const int s = static_cast<int>(shift);
         m = (q >> s).Low();
@@ -160,7 +160,7 @@ Extended AddFinite(Unpacked x, Unpacked y) {
     // large - (small + f) = (large - small - 1) + (1 - f).
     if (x.negative == y.negative) return Extended::FromWide(x.negative, large + small, exponent, sticky);
     const Uint128 difference = large - small - (sticky ? 1U : 0U);
-    if (difference == 0 && !sticky) return {};  // exact cancellation gives +0
+    if (difference == 0 && !sticky) return {}; // exact cancellation gives +0
     return Extended::FromWide(x.negative, difference, exponent, sticky);
 }
 
@@ -244,8 +244,8 @@ std::strong_ordering CompareMagnitudes(Extended a, Extended b) {
 
 // The double's encoding: 52 stored significand bits, exponent bias 1023.
 constexpr int kDoubleFractionBits = 52;
-constexpr std::int64_t kDoubleMinLsbExponent = -1074;  // the last bit of the smallest subnormal
-constexpr std::int64_t kDoubleMaxExponent = 1023;      // of the leading bit of the largest finite
+constexpr std::int64_t kDoubleMinLsbExponent = -1074; // the last bit of the smallest subnormal
+constexpr std::int64_t kDoubleMaxExponent = 1023;     // of the leading bit of the largest finite
 constexpr std::uint64_t kDoubleFractionMask = (std::uint64_t{1} << kDoubleFractionBits) - 1;
 constexpr std::uint64_t kDoubleSignBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kDoubleExponentMask = std::uint64_t{0x7FF} << kDoubleFractionBits;
@@ -260,7 +260,8 @@ Extended Extended::FromWide(bool negative, Uint128 q, std::int64_t exponent2, bo
     const std::int64_t leading = BitWidth(r.significand) - 1 + r.lsb;
     if (leading > kMaxExponent) return Infinity(negative);
     // A full significand is normal; a subnormal's lsb is the last subnormal bit.
-    const auto biased = static_cast<std::uint16_t>((r.significand >> 63) != 0 ? r.lsb - kMinLsbExponent + 1 : 0);
+    const auto biased =
+        static_cast<std::uint16_t>((r.significand >> 63) != 0 ? r.lsb - kMinLsbExponent + 1 : 0);
     return FromBits(negative, biased, r.significand);
 }
 
@@ -276,7 +277,7 @@ Extended Extended::FromDouble(double value) {
         return FromBits(negative, kMaxBiasedExponent,
                         std::uint64_t{3} << 62 | fraction << (kSignificandBits - 1 - kDoubleFractionBits));
     }
-    if (field == 0) return FromWide(negative, fraction, kDoubleMinLsbExponent, false);  // zero, subnormal
+    if (field == 0) return FromWide(negative, fraction, kDoubleMinLsbExponent, false); // zero, subnormal
     return FromWide(negative, fraction | std::uint64_t{1} << kDoubleFractionBits,
                     field + kDoubleMinLsbExponent - 1, false);
 }
@@ -295,13 +296,15 @@ double Extended::ToDouble() const {
     case Kind::kQuietNaN:
     case Kind::kSignalingNaN: {
         // The payload's top bits, made quiet.
-        const std::uint64_t payload = (significand_ >> (kSignificandBits - 1 - kDoubleFractionBits)) & kDoubleFractionMask;
+        const std::uint64_t payload =
+            (significand_ >> (kSignificandBits - 1 - kDoubleFractionBits)) & kDoubleFractionMask;
         return std::bit_cast<double>(sign | kDoubleExponentMask | kDoubleQuietBit | payload);
     }
     case Kind::kFinite: break;
     }
     const Unpacked u = Unpack(*this);
-    const Rounded r = RoundToGrid(u.significand, u.exponent, false, kDoubleFractionBits + 1, kDoubleMinLsbExponent);
+    const Rounded r =
+        RoundToGrid(u.significand, u.exponent, false, kDoubleFractionBits + 1, kDoubleMinLsbExponent);
     if (r.significand == 0) return std::bit_cast<double>(sign);
     if (BitWidth(r.significand) - 1 + r.lsb > kDoubleMaxExponent) {
         return std::bit_cast<double>(sign | kDoubleExponentMask);
@@ -346,8 +349,8 @@ Extended operator*(Extended a, Extended b) {
     // The full 128-bit product is exact; one rounding.
     const Unpacked x = Unpack(a);
     const Unpacked y = Unpack(b);
-    return Extended::FromWide(negative, Uint128::Multiply(x.significand, y.significand), x.exponent + y.exponent,
-                              false);
+    return Extended::FromWide(negative, Uint128::Multiply(x.significand, y.significand),
+                              x.exponent + y.exponent, false);
 }
 
 Extended operator/(Extended a, Extended b) {
@@ -369,7 +372,8 @@ std::partial_ordering operator<=>(Extended a, Extended b) {
         return std::partial_ordering::unordered;
     }
     if (a.IsZero() && b.IsZero()) return std::partial_ordering::equivalent;
-    if (a.Negative() != b.Negative()) return b.Negative() ? std::partial_ordering::greater : std::partial_ordering::less;
+    if (a.Negative() != b.Negative())
+        return b.Negative() ? std::partial_ordering::greater : std::partial_ordering::less;
     // Between two negatives the larger magnitude is the smaller number.
     return a.Negative() ? CompareMagnitudes(b, a) : CompareMagnitudes(a, b);
 }

@@ -33,26 +33,29 @@ public:
     static constexpr int kSignificandBits = 64;
     static constexpr std::int32_t kExponentBias = 16383;
     static constexpr std::uint16_t kMaxBiasedExponent = 0x7FFF;
-    static constexpr std::int64_t kMinLsbExponent = -16445;  // 1 - 16383 - 63
-    static constexpr std::int64_t kMaxExponent = 16383;      // of the leading bit of the largest finite value
+    static constexpr std::int64_t kMinLsbExponent = -16445; // 1 - 16383 - 63
+    static constexpr std::int64_t kMaxExponent = 16383;     // of the leading bit of the largest finite value
 
-    constexpr Extended() = default;  // +0
+    constexpr Extended() = default; // +0
 
     // From the three fields of the encoding, as they are.
-    static constexpr Extended FromBits(bool negative, std::uint16_t biasedExponent, std::uint64_t significand) {
+    static constexpr Extended FromBits(bool negative, std::uint16_t biasedExponent,
+                                       std::uint64_t significand) {
         Extended x;
         x.signExponent_ = static_cast<std::uint16_t>((negative ? 0x8000U : 0U) | (biasedExponent & 0x7FFFU));
         x.significand_ = significand;
         return x;
     }
-    static constexpr Extended Infinity(bool negative) { return FromBits(negative, kMaxBiasedExponent, 1ULL << 63); }
+    static constexpr Extended Infinity(bool negative) {
+        return FromBits(negative, kMaxBiasedExponent, 1ULL << 63);
+    }
     // The NaN that an invalid operation gives (the x87's "indefinite").
     static constexpr Extended DefaultNaN() { return FromBits(true, kMaxBiasedExponent, 3ULL << 62); }
 
     // Exact: every double is an extended value. A NaN keeps its sign and
     // payload and is made quiet.
     static Extended FromDouble(double value);
-    static Extended FromInteger(std::int64_t value);  // exact
+    static Extended FromInteger(std::int64_t value); // exact
 
     // (negative ? -1 : 1) × (q + f) × 2^exponent2 with 0 <= f < 1, where f > 0
     // exactly when `sticky`: rounded to nearest, ties to even, to a normal or
@@ -85,9 +88,7 @@ public:
     // × 2^n, rounded like any result (exact unless it leaves the normal range).
     [[nodiscard]] Extended ScaleB(std::int64_t n) const;
 
-    constexpr Extended operator-() const {
-        return FromBits(!Negative(), BiasedExponent(), significand_);
-    }
+    constexpr Extended operator-() const { return FromBits(!Negative(), BiasedExponent(), significand_); }
     friend Extended operator+(Extended a, Extended b);
     friend Extended operator-(Extended a, Extended b);
     friend Extended operator*(Extended a, Extended b);

@@ -57,7 +57,7 @@ private:
         if (hex_ && code >= 'A') {
             if (code >= 'A' && code <= 'F') return HexLetterValues[code - 'A'];
             if (code >= 'a' && code <= 'f') return HexLetterValues[code - 'a'];
-            return kNoDigit;  // no letter outside the six has a value
+            return kNoDigit; // no letter outside the six has a value
         }
         const auto value = detail::ParseDecimal(std::string_view(&c, 1), format_);
         return value ? static_cast<std::int32_t>(value->ToDouble()) : kNoDigit;
@@ -84,7 +84,7 @@ constexpr std::array<Extended, 16> kDigitValues = [] {
 // The exponent u of the spacing 2^u of doubles at a non-negative finite x:
 // e - 52 for x in [2^e, 2^(e + 1)), and -1074 for zero and the subnormals.
 int UnitInLastPlaceExponent(double x) {
-    const auto field = static_cast<int>(std::bit_cast<std::uint64_t>(x) >> 52);  // x >= +0: no sign bit
+    const auto field = static_cast<int>(std::bit_cast<std::uint64_t>(x) >> 52); // x >= +0: no sign bit
     return std::max(field, 1) - 1075;
 }
 
@@ -114,7 +114,7 @@ public:
         if (d != 0) {
             const Extended product = d == 1 ? w : kDigitValues[static_cast<std::size_t>(d)] * w;
             const double rounded = (Extended::FromDouble(accum_) + product).ToDouble();
-            if (std::isinf(rounded)) throw EOverflow();  // accum keeps its value
+            if (std::isinf(rounded)) throw EOverflow(); // accum keeps its value
             accum_ = rounded;
         }
         return SumCanStillChange(w);
@@ -158,7 +158,9 @@ double ReadPositional(std::string_view text, BaseIndex base, NumberFormat format
     // Without a comma the whole text is the integer part, as if the comma
     // stood just after it.
     const auto length = static_cast<std::int32_t>(text.size());
-    const auto charAt = [text](std::int32_t position) { return text[static_cast<std::size_t>(position - 1)]; };
+    const auto charAt = [text](std::int32_t position) {
+        return text[static_cast<std::size_t>(position - 1)];
+    };
     const std::size_t comma = text.find(',');
     const auto commaPos = comma == std::string_view::npos ? length + 1 : static_cast<std::int32_t>(comma) + 1;
     // The text after position i (the comma itself excluded), checked alone
@@ -195,10 +197,10 @@ constexpr char kDigitChars[] = "0123456789ABCDEF";
 constexpr double kTwoTo63 = 0x1p63;
 
 std::string WritePositional(double value, int radix) {
-    if (!(value >= -kTwoTo63 && value < kTwoTo63)) throw EInvalidOp();  // NaN fails both tests
+    if (!(value >= -kTwoTo63 && value < kTwoTo63)) throw EInvalidOp(); // NaN fails both tests
     const double magnitude = std::fabs(value);
     auto integer = static_cast<std::uint64_t>(magnitude);
-    double fraction = magnitude - static_cast<double>(integer);  // exact
+    double fraction = magnitude - static_cast<double>(integer); // exact
 
     std::string text = value < 0 ? "-" : "";
     // Integer digits, least significant first, then reversed.

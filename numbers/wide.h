@@ -12,7 +12,8 @@ namespace basecalc::detail {
 class Uint128 {
 public:
     constexpr Uint128() = default;
-    constexpr Uint128(std::uint64_t low) : low_(low) {}  // NOLINT(google-explicit-constructor): a widening like any integer's
+    constexpr Uint128(std::uint64_t low)
+        : low_(low) {} // NOLINT(google-explicit-constructor): a widening like any integer's
     constexpr Uint128(std::uint64_t high, std::uint64_t low) : high_(high), low_(low) {}
 
     [[nodiscard]] constexpr std::uint64_t High() const { return high_; }

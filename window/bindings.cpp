@@ -36,19 +36,18 @@ bool CancelledInOpenList(const QKeyEvent& event) {
 
 void Tcalc::BindEvents() {
     static constexpr ClickBinding kClicks[] = {
-        {"c0", &Tcalc::c0Click},   {"c1", &Tcalc::c1Click},    {"c2", &Tcalc::c2Click},
-        {"c3", &Tcalc::c3Click},   {"c4", &Tcalc::c4Click},    {"c5", &Tcalc::c5Click},
-        {"c6", &Tcalc::c6Click},   {"c7", &Tcalc::c7Click},    {"c8", &Tcalc::c8Click},
-        {"c9", &Tcalc::c9Click},   {"cA", &Tcalc::cAClick},    {"cB", &Tcalc::cBClick},
-        {"cC", &Tcalc::cCClick},   {"cD", &Tcalc::cDClick},    {"cE", &Tcalc::cEClick},
-        {"cF", &Tcalc::cFClick},   {"ct", &Tcalc::ctClick},    {"zn", &Tcalc::znClick},
-        {"ccc", &Tcalc::cccClick}, {"Button1", &Tcalc::Button1Click},
-        {"sl", &Tcalc::slClick},   {"vch", &Tcalc::vchClick},  {"umn", &Tcalc::umnClick},
-        {"del", &Tcalc::delClick}, {"ok", &Tcalc::okClick},
+        {"c0", &Tcalc::c0Click},   {"c1", &Tcalc::c1Click},           {"c2", &Tcalc::c2Click},
+        {"c3", &Tcalc::c3Click},   {"c4", &Tcalc::c4Click},           {"c5", &Tcalc::c5Click},
+        {"c6", &Tcalc::c6Click},   {"c7", &Tcalc::c7Click},           {"c8", &Tcalc::c8Click},
+        {"c9", &Tcalc::c9Click},   {"cA", &Tcalc::cAClick},           {"cB", &Tcalc::cBClick},
+        {"cC", &Tcalc::cCClick},   {"cD", &Tcalc::cDClick},           {"cE", &Tcalc::cEClick},
+        {"cF", &Tcalc::cFClick},   {"ct", &Tcalc::ctClick},           {"zn", &Tcalc::znClick},
+        {"ccc", &Tcalc::cccClick}, {"Button1", &Tcalc::Button1Click}, {"sl", &Tcalc::slClick},
+        {"vch", &Tcalc::vchClick}, {"umn", &Tcalc::umnClick},         {"del", &Tcalc::delClick},
+        {"ok", &Tcalc::okClick},
     };
     for (const ClickBinding& click : kClicks) {
-        auto* button = findChild<QPushButton*>(QString::fromLatin1(click.button),
-                                               Qt::FindDirectChildrenOnly);
+        auto* button = findChild<QPushButton*>(QString::fromLatin1(click.button), Qt::FindDirectChildrenOnly);
         connect(button, &QPushButton::clicked, this, click.handler);
     }
     // A new selected item in the source base list. Its edit field is

@@ -23,9 +23,8 @@
 namespace basecalc {
 
 Tcalc::Tcalc(QString applicationTitle, SeparatorReader readSeparator, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       applicationTitle_(std::move(applicationTitle)),
       readSeparator_(std::move(readSeparator)),
       presentError_([](QMessageBox& box) { box.exec(); }),
@@ -180,9 +179,8 @@ void Tcalc::umnClick() { OperatorClick(opMultiply); }
 void Tcalc::delClick() { OperatorClick(opDivide); }
 
 void Tcalc::okClick() {
-    OnDisplay(
-        [&](std::string& display) { ResultKey(state_, display, SourceBase(), TargetBase(), format_); },
-        Outcome::Result);
+    OnDisplay([&](std::string& display) { ResultKey(state_, display, SourceBase(), TargetBase(), format_); },
+              Outcome::Result);
 }
 
 void Tcalc::isssChange() {

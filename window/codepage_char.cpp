@@ -12,6 +12,7 @@ namespace {
 // The upper half of Windows-1251: byte 0x80 + i is kUpperHalf[i]. The lower
 // half is ASCII. 0x98 is the one byte the code page does not define.
 constexpr char16_t kUndefined = 0xFFFD;
+// clang-format off
 constexpr std::array<char16_t, 128> kUpperHalf = {
     // 0x80
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -35,6 +36,7 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
+// clang-format on
 
 constexpr char32_t kAsciiEnd = 0x80;
 
@@ -95,7 +97,8 @@ char ToCodePageChar(char32_t codePoint) {
     if (codePoint != kUndefined) {
         const auto* found = std::find(kUpperHalf.begin(), kUpperHalf.end(), codePoint);
         if (found != kUpperHalf.end())
-            return static_cast<char>(kAsciiEnd + static_cast<char32_t>(std::distance(kUpperHalf.begin(), found)));
+            return static_cast<char>(kAsciiEnd +
+                                     static_cast<char32_t>(std::distance(kUpperHalf.begin(), found)));
     }
     return '?';
 }

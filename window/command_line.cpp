@@ -29,6 +29,7 @@ struct ToolkitOption {
     std::string_view name;
     bool takesValue;
 };
+// clang-format off
 constexpr std::array kToolkitOptions = {
     ToolkitOption{"-platform", true},       ToolkitOption{"-platformpluginpath", true},
     ToolkitOption{"-platformtheme", true},  ToolkitOption{"-plugin", true},
@@ -43,6 +44,7 @@ constexpr std::array kToolkitOptions = {
     ToolkitOption{"-name", true},           ToolkitOption{"-visual", true},
     ToolkitOption{"-nograb", false},        ToolkitOption{"-dograb", false},
 };
+// clang-format on
 // The options that are also written -name=VALUE.
 constexpr std::array<std::string_view, 3> kToolkitJoined = {"-style=", "-stylesheet=", "-qmljsdebugger="};
 
@@ -126,7 +128,8 @@ public:
 private:
     // "--from" alone, or "--from=VALUE".
     static bool IsOption(std::string_view argument, std::string_view name) {
-        return argument == name || (argument.starts_with(name) && argument.substr(name.size()).starts_with('='));
+        return argument == name ||
+               (argument.starts_with(name) && argument.substr(name.size()).starts_with('='));
     }
 
     // The value of an option: after "=", or else the next argument.
@@ -209,7 +212,8 @@ void PrintUsage(std::ostream& out, NumberFormat format) {
 bool ConvertOne(std::string_view utf8, const CommandLine& commandLine, NumberFormat format, std::ostream& out,
                 std::ostream& err) {
     try {
-        const std::string shown = ConvertNumber(Utf8ToCodePage(utf8), commandLine.from, commandLine.to, format);
+        const std::string shown =
+            ConvertNumber(Utf8ToCodePage(utf8), commandLine.from, commandLine.to, format);
         out << CodePageToUtf8(shown) << '\n';
         return true;
     } catch (const CalcError& error) {
@@ -250,7 +254,9 @@ int Convert(const CommandLine& commandLine, std::istream& in, std::ostream& out,
 
 } // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) { return Parser(arguments).Run(); }
+CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
+    return Parser(arguments).Run();
+}
 
 std::string ConvertNumber(const std::string& text, BaseIndex from, BaseIndex to, NumberFormat format) {
     // A new calculator, as at start: every field zero but newEntry.
@@ -264,20 +270,11 @@ std::string ConvertNumber(const std::string& text, BaseIndex from, BaseIndex to,
 int RunCommandLine(const CommandLine& commandLine, std::istream& in, std::ostream& out, std::ostream& err,
                    NumberFormat format) {
     switch (commandLine.mode) {
-    case CommandLine::Mode::Help:
-        PrintUsage(out, format);
-        break;
-    case CommandLine::Mode::Version:
-        out << kProgram << ' ' << BASECALC_VERSION << '\n';
-        break;
-    case CommandLine::Mode::Misuse:
-        err << commandLine.message << '\n';
-        return 2;
-    case CommandLine::Mode::Convert:
-        return Convert(commandLine, in, out, err, format);
-    case CommandLine::Mode::Window:
-        err << kProgram << ": no window from the command line\n";
-        return 2;
+    case CommandLine::Mode::Help: PrintUsage(out, format); break;
+    case CommandLine::Mode::Version: out << kProgram << ' ' << BASECALC_VERSION << '\n'; break;
+    case CommandLine::Mode::Misuse: err << commandLine.message << '\n'; return 2;
+    case CommandLine::Mode::Convert: return Convert(commandLine, in, out, err, format);
+    case CommandLine::Mode::Window: err << kProgram << ": no window from the command line\n"; return 2;
     }
     out.flush();
     if (!out) {

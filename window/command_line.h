@@ -17,14 +17,14 @@ namespace basecalc {
 // What the arguments ask for.
 struct CommandLine {
     enum class Mode {
-        Window,   // no option of ours: start the window (the toolkit reads its own options)
-        Help,     // -h, --help
-        Version,  // --version
-        Convert,  // --from and/or --to
-        Misuse,   // an unknown option, a bad base or a stray argument: message holds the line
+        Window,  // no option of ours: start the window (the toolkit reads its own options)
+        Help,    // -h, --help
+        Version, // --version
+        Convert, // --from and/or --to
+        Misuse,  // an unknown option, a bad base or a stray argument: message holds the line
     };
     Mode mode = Mode::Window;
-    BaseIndex from = 2;  // the list positions of the engine: 0 binary .. 3 hexadecimal
+    BaseIndex from = 2; // the list positions of the engine: 0 binary .. 3 hexadecimal
     BaseIndex to = 2;
     // The numbers given after the options; none means one number per line of
     // standard input.

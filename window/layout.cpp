@@ -21,8 +21,9 @@ namespace {
 
 using enum ControlKind;
 
-constexpr int kKey = 49;  // every button but "=" is a 49 x 49 square
+constexpr int kKey = 49; // every button but "=" is a 49 x 49 square
 
+// clang-format off
 constexpr ControlLayout kControls[] = {
     {.kind = Label, .name = "inss", .geometry = {16, 288, 224, 20},
      .text = "Исходная система счисления", .buddy = "isss"},
@@ -61,12 +62,13 @@ constexpr ControlLayout kControls[] = {
     {Button, "Button1", {216, 224, kKey, kKey}, "DEL", "Удалить последний символ",
      "Удаляет последний символ на табло"},
 };
+// clang-format on
 
 // Font heights in pixels, without internal leading (Qt's pixel size).
 constexpr int kWindowFontHeight = 11;
-constexpr int kFieldFontHeight = 20;   // display and base lists
+constexpr int kFieldFontHeight = 20; // display and base lists
 constexpr int kLabelFontHeight = 17;
-constexpr int kButtonFontHeight = 20;  // bold
+constexpr int kButtonFontHeight = 20; // bold
 
 // A plain sans-serif face everywhere; DejaVu Sans is what the README installs.
 QFont ControlFont(int pixelHeight, QFont::Weight weight) {
@@ -81,7 +83,7 @@ QFont ControlFont(int pixelHeight, QFont::Weight weight) {
 // not fit its control at the designed height, the glyphs are condensed
 // (never the control moved or the height changed). With a face narrow
 // enough, nothing changes.
-constexpr int kNarrowestStretch = 60;  // percent; narrower stops being legible
+constexpr int kNarrowestStretch = 60; // percent; narrower stops being legible
 
 int WidestText(const QFont& font, const QStringList& texts) {
     const QFontMetrics metrics(font);
@@ -126,8 +128,8 @@ int ListTextWidth(const QComboBox* list, QSize size) {
     option.rect = QRect(QPoint(0, 0), size);
     option.editable = true;
     option.frame = true;
-    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                      QStyle::SC_ComboBoxEditField, list);
+    const QRect field =
+        list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
     return field.width() - 2 * kLineEditMargin;
 }
 
@@ -149,7 +151,7 @@ QWidget* CreateLabel(const ControlLayout& control, QWidget* window) {
 QWidget* CreateDisplay(const ControlLayout&, QWidget* window) {
     auto* display = new DisplayEdit(window);
     display->setFont(FontOf(Display));
-    display->setMaxLength(INT_MAX);  // no length limit (Qt's default is 32767)
+    display->setMaxLength(INT_MAX); // no length limit (Qt's default is 32767)
     // Typed characters pass a filter that admits only ASCII; an input method
     // would bypass it.
     display->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -167,7 +169,8 @@ QWidget* CreateBaseList(const ControlLayout&, QWidget* window) {
     // Both lists take the stretch that fits the narrower one: one font, matched once.
     int narrowest = INT_MAX;
     for (const ControlLayout& other : kControls) {
-        if (other.kind == BaseList) narrowest = std::min(narrowest, ListTextWidth(list, other.geometry.size()));
+        if (other.kind == BaseList)
+            narrowest = std::min(narrowest, ListTextWidth(list, other.geometry.size()));
     }
     CondenseToFit(list, items, narrowest);
     return list;
@@ -205,8 +208,10 @@ QWidget* CreateControl(const ControlLayout& control, QWidget* window) {
 void SetBuddies(QWidget* window) {
     for (const ControlLayout& control : kControls) {
         if (!control.buddy) continue;
-        auto* label = window->findChild<QLabel*>(QString::fromLatin1(control.name), Qt::FindDirectChildrenOnly);
-        label->setBuddy(window->findChild<QWidget*>(QString::fromLatin1(control.buddy), Qt::FindDirectChildrenOnly));
+        auto* label =
+            window->findChild<QLabel*>(QString::fromLatin1(control.name), Qt::FindDirectChildrenOnly);
+        label->setBuddy(
+            window->findChild<QWidget*>(QString::fromLatin1(control.buddy), Qt::FindDirectChildrenOnly));
     }
 }
 

@@ -23,9 +23,9 @@ enum class ControlKind { Label, Display, BaseList, Button };
 
 struct ControlLayout {
     ControlKind kind;
-    const char* name;     // the objectName
-    QRect geometry;       // in the client area
-    const char* text;     // caption or initial text, UTF-8; empty for the lists
+    const char* name; // the objectName
+    QRect geometry;   // in the client area
+    const char* text; // caption or initial text, UTF-8; empty for the lists
     // What assistive technology announces, UTF-8: the name says what the
     // control does, the description adds what the caption leaves out. Empty
     // for a label, whose caption is its name.
@@ -40,8 +40,7 @@ inline constexpr QSize kClientSize{521, 378};
 inline constexpr QPoint kWindowPosition{229, 371};
 
 // Item texts of both base lists, by BaseIndex, and the item selected at start.
-inline constexpr const char* kBaseItems[] = {"Двоичная", "Восьмеричная", "Десятичная",
-                                             "Шестнадцатеричная"};
+inline constexpr const char* kBaseItems[] = {"Двоичная", "Восьмеричная", "Десятичная", "Шестнадцатеричная"};
 inline constexpr int kInitialBase = 2;
 
 // All 30 controls in creation order.

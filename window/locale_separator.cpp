@@ -1,7 +1,7 @@
 #include "window/locale_separator.h"
 
 #include <langinfo.h>
-#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale and locale_t are POSIX, declared only here
+#include <locale.h> // NOLINT(modernize-deprecated-headers): newlocale and locale_t are POSIX, declared only here
 
 namespace basecalc {
 

@@ -61,9 +61,7 @@ xcb_generic_event_t* NextEvent(xcb_connection_t* connection, double timeoutMs) {
     return nullptr;
 }
 
-bool Exited(pid_t pid, int& status, rusage& usage) {
-    return wait4(pid, &status, WNOHANG, &usage) == pid;
-}
+bool Exited(pid_t pid, int& status, rusage& usage) { return wait4(pid, &status, WNOHANG, &usage) == pid; }
 
 int ExitCode(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);

@@ -54,6 +54,7 @@ TEST_P(ParseTest, Reads) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, ParseTest,
     testing::Values(
@@ -89,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"number_without_a_base", {"FF"}, Mode::Misuse, 2, 2, {}, "'FF'"},
         ParseCase{"misuse_stops_before_help", {"--bogus", "--help"}, Mode::Misuse, 2, 2, {}, "'--bogus'"}),
     [](const testing::TestParamInfo<ParseCase>& row) { return std::string(row.param.name); });
+// clang-format on
 
 // Runs a command line over text on standard input; the three results.
 struct Outcome {
@@ -98,7 +100,7 @@ struct Outcome {
 };
 
 Outcome RunLine(const std::vector<std::string_view>& arguments, const std::string& input = "",
-            NumberFormat format = kPoint) {
+                NumberFormat format = kPoint) {
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
@@ -127,6 +129,7 @@ TEST_P(ConvertTest, PrintsWhatTheDisplayShows) {
     EXPECT_EQ(run.status, row.status);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, ConvertTest,
     testing::Values(
@@ -155,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"malformed_utf8_is_a_question_mark", {"--from", "16", "\xFF"}, kPoint, "",
                     "basecalc: '?' is not a valid floating point value.\n", 1}),
     [](const testing::TestParamInfo<ConvertCase>& row) { return std::string(row.param.name); });
+// clang-format on
 
 TEST(CommandLineInput, EachLineIsANumber) {
     // A CR before the LF is not part of the number; an empty line is an empty
@@ -238,10 +242,16 @@ struct Utf8Case {
 TEST(CodePage, FromUtf8) {
     const Utf8Case cases[] = {
         {"ascii", "1,5E-3", "1,5E-3"},
-        {"cyrillic", "\xD0\x96\xD1\x8F", "\xC6\xFF"},                // Жя
-        {"yo_and_euro", "\xD0\x81\xE2\x82\xAC", "\xA8\x88"},         // Ё€
-        {"outside_the_code_page", "\xF0\x9F\x98\x80" "1", "?1"},      // 😀1
-        {"stray_continuation", "\x80" "1", "?1"},
+        {"cyrillic", "\xD0\x96\xD1\x8F", "\xC6\xFF"},        // Жя
+        {"yo_and_euro", "\xD0\x81\xE2\x82\xAC", "\xA8\x88"}, // Ё€
+        {"outside_the_code_page",
+         "\xF0\x9F\x98\x80"
+         "1",
+         "?1"}, // 😀1
+        {"stray_continuation",
+         "\x80"
+         "1",
+         "?1"},
         {"cut_sequence", "1\xD0", "1?"},
         {"over_long_slash", "\xC0\xAF", "??"},
         {"surrogate", "\xED\xA0\x80", "???"},
@@ -253,7 +263,7 @@ TEST(CodePage, FromUtf8) {
 
 TEST(CodePage, EveryByteRoundTripsThroughUtf8) {
     for (int code = 0; code < 256; ++code) {
-        if (code == 0x98) continue;  // the one undefined byte
+        if (code == 0x98) continue; // the one undefined byte
         const std::string byte(1, static_cast<char>(code));
         EXPECT_EQ(Utf8ToCodePage(CodePageToUtf8(byte)), byte) << code;
     }

@@ -54,7 +54,7 @@ private:
 
 struct BusCase {
     const char* name;
-    const char* address;  // DBUS_SESSION_BUS_ADDRESS, nullptr for unset
+    const char* address; // DBUS_SESSION_BUS_ADDRESS, nullptr for unset
     RuntimeDir::Bus bus;
     bool runtimeDirSet;
     bool configured;

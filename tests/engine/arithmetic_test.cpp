@@ -53,14 +53,12 @@ const DoubleRounding kDoubleRounding[] = {
     // 1 + 2^-53, which is half a double unit above 1.
     {"SumJustAboveHalfUnit", 1.0, opAdd, 0x1.002p-53, 1.0, 0x1.0000000000001p+0},
     // (1 + 2^-52) - (2^-53 - 2^-64) is the same exact value as the sum above.
-    {"DifferenceJustAboveHalfUnit", 0x1.0000000000001p+0, opSubtract, 0x1.ffcp-54, 1.0,
-     0x1.0000000000001p+0},
+    {"DifferenceJustAboveHalfUnit", 0x1.0000000000001p+0, opSubtract, 0x1.ffcp-54, 1.0, 0x1.0000000000001p+0},
     // (1 + 2^-26 + 2^-38)(1 + 2^-27) = 1 + 2^-26 + 2^-27 + 2^-38 + 2^-53 + 2^-65.
-    {"ProductJustAboveHalfUnit", 0x1.0000004004p+0, opMultiply, 0x1.0000002p+0,
-     0x1.0000006004p+0, 0x1.0000006004001p+0},
+    {"ProductJustAboveHalfUnit", 0x1.0000004004p+0, opMultiply, 0x1.0000002p+0, 0x1.0000006004p+0,
+     0x1.0000006004001p+0},
     // 895360 / 266521, found by an exact search over small integer quotients.
-    {"QuotientJustAboveHalfUnit", 895360.0, opDivide, 266521.0, 0x1.ae01f81556c9cp+1,
-     0x1.ae01f81556c9dp+1},
+    {"QuotientJustAboveHalfUnit", 895360.0, opDivide, 266521.0, 0x1.ae01f81556c9cp+1, 0x1.ae01f81556c9dp+1},
 };
 
 void PrintTo(const DoubleRounding& c, std::ostream* os) { *os << c.name; }
@@ -91,7 +89,8 @@ public:
         std::uniform_int_distribution<std::uint64_t> significand(0, (std::uint64_t{1} << 53) - 1);
         std::uniform_int_distribution<int> exponent(minExponent, maxExponent);
         std::bernoulli_distribution negative(0.5);
-        const double magnitude = std::ldexp(static_cast<double>(significand(engine_)), exponent(engine_) - 52);
+        const double magnitude =
+            std::ldexp(static_cast<double>(significand(engine_)), exponent(engine_) - 52);
         return negative(engine_) ? -magnitude : magnitude;
     }
 
@@ -106,8 +105,8 @@ TEST(ResultKeyArithmetic, MatchesTheExactResultRoundedTwice) {
         const auto code = static_cast<OpCode>(opAdd + i % 4);
         const bool nearby = i % 3 == 0;
         const double a = random.Next(-1074, 1023);
-        const double b = nearby ? std::ldexp(random.Next(-2, 2), std::ilogb(a == 0 ? 1.0 : a))
-                                : random.Next(-1074, 1023);
+        const double b =
+            nearby ? std::ldexp(random.Next(-2, 2), std::ilogb(a == 0 ? 1.0 : a)) : random.Next(-1074, 1023);
         if (code == opDivide && b == 0.0) continue;
         const auto expected = Reference(a, code, b);
         if (!expected) {

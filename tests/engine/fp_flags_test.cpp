@@ -26,8 +26,8 @@ constexpr NumberFormat kPoint{'.'};
 
 // A pending operation with operand1 as given; the display then holds the
 // second operand.
-std::function<void(CalcState&, std::string&)> Result(double operand1, OpCode code,
-                                                   std::string secondOperand, BaseIndex target) {
+std::function<void(CalcState&, std::string&)> Result(double operand1, OpCode code, std::string secondOperand,
+                                                     BaseIndex target) {
     return [=](CalcState& state, std::string& display) {
         state.operand1 = operand1;
         state.opCode = code;

@@ -21,7 +21,7 @@
 namespace basecalc::test {
 namespace {
 
-constexpr std::uint64_t kSeed = 0x6261736563616c63;  // fixed: every run sees the same texts
+constexpr std::uint64_t kSeed = 0x6261736563616c63; // fixed: every run sees the same texts
 constexpr int kMaxReported = 10;                    // mismatches shown before a test gives up
 
 // One text as the code under test sees it, and its value in MPFR's spelling.
@@ -155,8 +155,8 @@ protected:
         const std::optional<Failure> refusal =
             extended ? std::nullopt : std::optional<Failure>(ConvertError(c.text));
         const auto got = Capture([&] { return DecimalToExtended(c.text, NumberFormat{c.separator}); });
-        const auto firstCheck = Matches(got, extended, refusal, SameValue<Extended>,
-                                        [](Extended v) { return Hex(v); });
+        const auto firstCheck =
+            Matches(got, extended, refusal, SameValue<Extended>, [](Extended v) { return Hex(v); });
 
         std::optional<std::optional<double>> asDouble;
         std::optional<Failure> readFailure = refusal;

@@ -18,7 +18,7 @@
 namespace basecalc::test {
 namespace {
 
-constexpr std::uint64_t kSeed = 0x7465787466726d;  // fixed: every run sees the same values
+constexpr std::uint64_t kSeed = 0x7465787466726d; // fixed: every run sees the same values
 constexpr int kMaxReported = 10;
 
 class DecimalTextReference : public ::testing::Test {
@@ -35,8 +35,8 @@ protected:
         if (ok) return true;
         const ExactDecimal exact = ExactDigits(value);
         ADD_FAILURE() << ok.message() << "\n  DecimalText(" << Hex(value) << ") separator '" << sep
-                      << "', seed " << kSeed << "; exact digits 0." << exact.digits.substr(0, 30)
-                      << "... E" << exact.exponent;
+                      << "', seed " << kSeed << "; exact digits 0." << exact.digits.substr(0, 30) << "... E"
+                      << exact.exponent;
         if (++reported < kMaxReported) return true;
         ADD_FAILURE() << "stopping after " << kMaxReported << " mismatches";
         return false;
@@ -96,8 +96,7 @@ TEST_F(DecimalTextReference, CarryFromDigit18) {
         for (double x : {std::nextafter(v, 0.0), v, std::nextafter(v, HUGE_VAL)}) {
             if (x == 0 || !std::isfinite(x)) continue;
             const ExactDecimal d = ExactDigits(x);
-            if (d.digits.size() > 18 && d.digits.compare(15, 3, "499") == 0 && d.digits[18] >= '5')
-                ++carries;
+            if (d.digits.size() > 18 && d.digits.compare(15, 3, "499") == 0 && d.digits[18] >= '5') ++carries;
             if (!Check(x)) return;
         }
     }

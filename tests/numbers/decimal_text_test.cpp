@@ -16,7 +16,7 @@ namespace {
 struct Row {
     const char* name;
     double value;
-    const char* text;  // with ',' as the separator
+    const char* text; // with ',' as the separator
 };
 
 std::string WithSeparator(std::string text, char sep) {
@@ -28,8 +28,8 @@ std::string WithSeparator(std::string text, char sep) {
 void CheckRows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         for (char sep : {',', '.'}) {
-            SCOPED_TRACE(std::string(row.name) + ": DecimalText(" + Hex(row.value) +
-                         ") with separator '" + sep + "'");
+            SCOPED_TRACE(std::string(row.name) + ": DecimalText(" + Hex(row.value) + ") with separator '" +
+                         sep + "'");
             const auto got = Capture([&] { return DecimalText(row.value, NumberFormat{sep}); });
             EXPECT_TRUE(Matches(got, std::optional<std::string>(WithSeparator(row.text, sep)),
                                 std::optional<Failure>(), std::equal_to<>(),

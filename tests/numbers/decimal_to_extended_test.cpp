@@ -16,8 +16,8 @@ namespace {
 struct Row {
     const char* name;
     std::string text;
-    const char* separators;          // run under each of these separators
-    std::optional<Extended> value;    // empty: the text is refused
+    const char* separators;        // run under each of these separators
+    std::optional<Extended> value; // empty: the text is refused
 };
 
 Row Valid(const char* name, std::string text, const char* seps, Extended v) {
@@ -39,15 +39,16 @@ void CheckRows(const std::vector<Row>& rows) {
             const auto got = Capture([&] { return DecimalToExtended(row.text, NumberFormat{*sep}); });
             const std::optional<Failure> refusal =
                 row.value ? std::nullopt : std::optional<Failure>(ConvertError(row.text));
-            EXPECT_TRUE(Matches(got, row.value, refusal, SameValue<Extended>,
-                                [](Extended v) { return Hex(v); }));
+            EXPECT_TRUE(
+                Matches(got, row.value, refusal, SameValue<Extended>, [](Extended v) { return Hex(v); }));
         }
     }
 }
 
 // Expected values beyond the doubles, by their fields: sign, exponent field
 // (bias 16383), the 64 significand bits with the leading one.
-constexpr Extended kOneTenth = Extended::FromBits(false, 0x3FFB, 0xCCCCCCCCCCCCCCCD);  // 0xc.ccccccccccccccdp-7
+constexpr Extended kOneTenth =
+    Extended::FromBits(false, 0x3FFB, 0xCCCCCCCCCCCCCCCD); // 0xc.ccccccccccccccdp-7
 constexpr Extended kLargest = Extended::FromBits(false, 0x7FFE, UINT64_MAX);
 constexpr Extended kSmallestNormal = Extended::FromBits(false, 0x0001, 0x8000000000000000);
 constexpr Extended kSmallestSubnormal = Extended::FromBits(false, 0x0000, 1);
@@ -84,7 +85,8 @@ TEST(DecimalToExtended, Mantissa) {
         Valid("leading zeros", "000000000000000000000000000000000000001", ".,", 1.0),
         Valid("many leading zeros do not count against the range", Rep("0", 6000) + "7", ".,", 7.0),
         Valid("a long run of fraction zeros", "0," + Rep("0", 6000), ",", 0.0),
-        Valid("64-bit integer exactly", "18446744073709551615", ".,", Extended::FromBits(false, 0x403E, UINT64_MAX)),
+        Valid("64-bit integer exactly", "18446744073709551615", ".,",
+              Extended::FromBits(false, 0x403E, UINT64_MAX)),
         Valid("65-bit integer rounds to even", "36893488147419103231", ".,", 0x1p65),
         Invalid("empty text", "", ".,"),
         Invalid("only spaces", "   ", ".,"),
@@ -97,7 +99,11 @@ TEST(DecimalToExtended, Mantissa) {
         Invalid("tab after", "1\t", ".,"),
         Invalid("non-breaking space", "1\xA0", ".,"),
         Invalid("NUL after the digits", std::string("1\0", 2), ".,"),
-        Invalid("NUL before the digits", std::string("\0" "1", 2), ".,"),
+        Invalid("NUL before the digits",
+                std::string("\0"
+                            "1",
+                            2),
+                ".,"),
         Invalid("hexadecimal prefix", "0x10", ".,"),
         Invalid("letter suffix", "1f", ".,"),
         Invalid("infinity", "INF", ".,"),
@@ -149,12 +155,10 @@ TEST(DecimalToExtended, Range) {
         Invalid("1,2E4932 rounds to infinity", "1,2E4932", ","),
         Invalid("1E4999 rounds to infinity", "1E4999", ".,"),
         Invalid("minus 1E4933", "-1E4933", ".,"),
-        Valid("smallest normal extended value", "3.36210314311209350626E-4932", ".",
-              kSmallestNormal),
+        Valid("smallest normal extended value", "3.36210314311209350626E-4932", ".", kSmallestNormal),
         Valid("subnormal", "1E-4940", ".,", Extended::FromBits(false, 0x0000, 0x0000000663278E62)),
         Valid("smallest subnormal", "3.6E-4951", ".", kSmallestSubnormal),
-        Valid("minus smallest subnormal", "-3.6E-4951", ".",
-              -kSmallestSubnormal),
+        Valid("minus smallest subnormal", "-3.6E-4951", ".", -kSmallestSubnormal),
         Valid("below half the smallest subnormal is zero", "1.8E-4951", ".", 0.0),
         Valid("below half the smallest subnormal is minus zero", "-1.8E-4951", ".", -0.0),
         // The digits of the mantissa, read as one integer, must stay in range

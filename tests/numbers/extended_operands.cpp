@@ -9,10 +9,10 @@ namespace basecalc::test {
 
 namespace {
 
-constexpr std::int64_t kMinNormalExponent = 1 - Extended::kExponentBias;  // -16382
+constexpr std::int64_t kMinNormalExponent = 1 - Extended::kExponentBias; // -16382
 constexpr std::int64_t kMaxExponent = Extended::kMaxExponent;            // 16383
 // Below this a leading bit falls off the last subnormal bit: the value is 0.
-constexpr std::int64_t kMinExponent = Extended::kMinLsbExponent;         // -16445
+constexpr std::int64_t kMinExponent = Extended::kMinLsbExponent; // -16445
 constexpr std::uint64_t kLeading = std::uint64_t{1} << 63;
 
 // Bits 0..n-1 set, n from 0 to 64.
@@ -42,8 +42,8 @@ Extended Apply(Operation op, Extended a, Extended b) {
 
 std::string Fields(Extended x) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%c0x%016" PRIx64 " field 0x%04x", x.Negative() ? '-' : '+', x.Significand(),
-                  static_cast<unsigned>(x.BiasedExponent()));
+    std::snprintf(buf, sizeof buf, "%c0x%016" PRIx64 " field 0x%04x", x.Negative() ? '-' : '+',
+                  x.Significand(), static_cast<unsigned>(x.BiasedExponent()));
     return buf;
 }
 
@@ -96,27 +96,31 @@ Extended OperandSource::Special() {
     const std::uint64_t payload = Bits() & LowBits(62);
     const auto field = static_cast<std::uint16_t>(Bits() & 0x7FFF);
     switch (Below(14)) {
-    case 0: return Extended::FromBits(negative, 0, 0);  // a zero of either sign
+    case 0: return Extended::FromBits(negative, 0, 0); // a zero of either sign
     case 1: return Extended::Infinity(negative);
     case 2: return Extended::DefaultNaN();
-    case 3: return Extended::FromBits(negative, Extended::kMaxBiasedExponent, 3ULL << 62 | payload);  // quiet NaN
-    case 4: return Extended::FromBits(negative, Extended::kMaxBiasedExponent, kLeading | (payload | 1));  // signaling
-    case 5: return Extended::FromBits(negative, 0, 1);  // the smallest subnormal
-    case 6: return Extended::FromBits(negative, 0, LowBits(63));  // the largest subnormal
-    case 7: return Extended::FromBits(negative, 1, kLeading);  // the smallest normal
-    case 8: return Extended::FromBits(negative, Extended::kMaxBiasedExponent - 1, UINT64_MAX);  // the largest
-    case 9: return Extended::FromBits(negative, 0, kLeading | payload);  // a pseudo-denormal
-    case 10: return Extended::FromBits(negative, field == 0 ? 1 : field, payload);  // unnormal (or pseudo-NaN)
-    case 11: return Extended::FromBits(negative, Extended::kMaxBiasedExponent, payload);  // pseudo-NaN or -infinity
+    case 3:
+        return Extended::FromBits(negative, Extended::kMaxBiasedExponent, 3ULL << 62 | payload); // quiet NaN
+    case 4:
+        return Extended::FromBits(negative, Extended::kMaxBiasedExponent,
+                                  kLeading | (payload | 1));     // signaling
+    case 5: return Extended::FromBits(negative, 0, 1);           // the smallest subnormal
+    case 6: return Extended::FromBits(negative, 0, LowBits(63)); // the largest subnormal
+    case 7: return Extended::FromBits(negative, 1, kLeading);    // the smallest normal
+    case 8: return Extended::FromBits(negative, Extended::kMaxBiasedExponent - 1, UINT64_MAX); // the largest
+    case 9: return Extended::FromBits(negative, 0, kLeading | payload);            // a pseudo-denormal
+    case 10: return Extended::FromBits(negative, field == 0 ? 1 : field, payload); // unnormal (or pseudo-NaN)
+    case 11:
+        return Extended::FromBits(negative, Extended::kMaxBiasedExponent, payload); // pseudo-NaN or -infinity
     case 12: return Extended::FromInteger(Between(-3, 3));
-    default: return Extended::FromBits(negative, field, payload << 2 | (Bits() & 3));  // any bits
+    default: return Extended::FromBits(negative, field, payload << 2 | (Bits() & 3)); // any bits
     }
 }
 
 Extended OperandSource::Anywhere() {
     const std::int64_t kind = Below(16);
     if (kind == 0) return Special();
-    if (kind == 1) return Finite(Between(kMinExponent, kMinNormalExponent - 1));  // subnormal
+    if (kind == 1) return Finite(Between(kMinExponent, kMinNormalExponent - 1)); // subnormal
     return Finite(Between(kMinNormalExponent, kMaxExponent));
 }
 
@@ -125,7 +129,9 @@ Extended OperandSource::Anywhere() {
 // smaller operand's bits reach just below the larger's last bit), up to
 // beyond the 127 bits of the sum.
 std::int64_t OperandSource::SmallDistance() {
-    const std::int64_t magnitude = Below(3) == 0 ? Between(0, 2) : Below(2) == 0 ? Between(60, 68) : Between(0, 140);
+    const std::int64_t magnitude = Below(3) == 0   ? Between(0, 2)
+                                   : Below(2) == 0 ? Between(60, 68)
+                                                   : Between(0, 140);
     return Sign() ? magnitude : -magnitude;
 }
 
@@ -210,7 +216,7 @@ Extended OperandSource::ForDouble() {
     constexpr std::int64_t kDoubleMaxExponent = 1023;
     constexpr std::int64_t kDoubleMinNormal = -1022;
     constexpr std::int64_t kDoubleMinLsb = -1074;
-    constexpr std::uint64_t kBelowDouble = LowBits(11);  // the 11 bits a normal double drops
+    constexpr std::uint64_t kBelowDouble = LowBits(11); // the 11 bits a normal double drops
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 10;
     switch (Below(6)) {
     case 0: return Anywhere();
@@ -225,7 +231,8 @@ Extended OperandSource::ForDouble() {
     case 3: {
         // The overflow threshold: the largest double's significand with half
         // a unit or less added, or 2^1024 itself.
-        const std::uint64_t low = Below(2) == 0 ? kHalf + static_cast<std::uint64_t>(Between(-1, 1)) : Bits() & kBelowDouble;
+        const std::uint64_t low =
+            Below(2) == 0 ? kHalf + static_cast<std::uint64_t>(Between(-1, 1)) : Bits() & kBelowDouble;
         const bool negative = Sign();
         return Finite(negative, kDoubleMaxExponent + Below(2), (UINT64_MAX & ~kBelowDouble) | low);
     }
@@ -233,7 +240,7 @@ Extended OperandSource::ForDouble() {
         // The double subnormals, often exactly halfway between two of them.
         const std::int64_t exponent = Between(kDoubleMinLsb - 2, kDoubleMinNormal);
         std::uint64_t m = Significand();
-        const std::int64_t dropped = kDoubleMinLsb - (exponent - 63);  // bits below the grid
+        const std::int64_t dropped = kDoubleMinLsb - (exponent - 63); // bits below the grid
         if (dropped > 0 && dropped < 64 && Below(2) == 0) {
             m = (m & ~LowBits(dropped)) | (std::uint64_t{1} << (dropped - 1));
         }

@@ -43,11 +43,13 @@ public:
 private:
     std::uint64_t Bits() { return rng_(); }
     // 0..n-1; n is far below 2^64, so the bias is negligible.
-    std::int64_t Below(std::int64_t n) { return static_cast<std::int64_t>(rng_() % static_cast<std::uint64_t>(n)); }
+    std::int64_t Below(std::int64_t n) {
+        return static_cast<std::int64_t>(rng_() % static_cast<std::uint64_t>(n));
+    }
     std::int64_t Between(std::int64_t lo, std::int64_t hi) { return lo + Below(hi - lo + 1); }
     bool Sign() { return (rng_() & 1) != 0; }
 
-    std::uint64_t Significand();  // leading bit set
+    std::uint64_t Significand(); // leading bit set
     // A number with the leading bit at 2^exponent, the significand shifted
     // into the subnormals below the normal range and clamped at the top.
     Extended Finite(bool negative, std::int64_t exponent, std::uint64_t significand);

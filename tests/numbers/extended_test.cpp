@@ -22,7 +22,7 @@ namespace {
 
 using detail::Uint128;
 
-constexpr std::uint64_t kOne = std::uint64_t{1} << 63;  // the significand of a power of two
+constexpr std::uint64_t kOne = std::uint64_t{1} << 63; // the significand of a power of two
 constexpr std::uint16_t kBias = Extended::kExponentBias;
 
 Extended X(bool negative, std::uint16_t field, std::uint64_t significand) {
@@ -34,14 +34,14 @@ Extended Int(std::int64_t v) { return Extended::FromInteger(v); }
 
 const Extended kZero = X(false, 0, 0);
 const Extended kNegativeZero = X(true, 0, 0);
-const Extended kTiny = X(false, 0, 1);                       // the smallest subnormal, 2^-16445
+const Extended kTiny = X(false, 0, 1); // the smallest subnormal, 2^-16445
 const Extended kLargestSubnormal = X(false, 0, kOne - 1);
-const Extended kSmallestNormal = X(false, 1, kOne);          // 2^-16382
-const Extended kLargest = X(false, 0x7FFE, UINT64_MAX);      // just below 2^16384
+const Extended kSmallestNormal = X(false, 1, kOne);     // 2^-16382
+const Extended kLargest = X(false, 0x7FFE, UINT64_MAX); // just below 2^16384
 const Extended kInfinity = Extended::Infinity(false);
 const Extended kQuietNaN = X(false, 0x7FFF, 0xC000000000000123);
 const Extended kSignalingNaN = X(false, 0x7FFF, 0x8000000000000123);
-const Extended kUnnormal = X(false, kBias, kOne >> 1);      // exponent of 1, leading bit clear
+const Extended kUnnormal = X(false, kBias, kOne >> 1); // exponent of 1, leading bit clear
 
 bool SameBits(Extended a, Extended b) {
     return a.Negative() == b.Negative() && a.BiasedExponent() == b.BiasedExponent() &&
@@ -82,12 +82,14 @@ TEST(ExtendedArithmetic, RoundingToNearestEven) {
         {"2^63 + 1/2 is a tie, to the even 2^63", Pow2(63) + Pow2(-1), Pow2(63)},
         {"(2^63 + 1) + 1/2 is a tie, up to the even 2^63 + 2", X(false, kBias + 63, kOne + 1) + Pow2(-1),
          X(false, kBias + 63, kOne + 2)},
-        {"2^63 + (1/2 + 2^-64) is above the tie, up", Pow2(63) + X(false, kBias - 1, kOne | 1), X(false, kBias + 63, kOne + 1)},
+        {"2^63 + (1/2 + 2^-64) is above the tie, up", Pow2(63) + X(false, kBias - 1, kOne | 1),
+         X(false, kBias + 63, kOne + 1)},
         {"2^63 - 1/4 is a tie below 2^63, to the even 2^63", Pow2(63) - Pow2(-2), Pow2(63)},
         {"2^64 - 1/2: a carry out of the significand", X(false, kBias + 63, UINT64_MAX) + Pow2(-1), Pow2(64)},
         {"1/3", Int(1) / Int(3), X(false, kBias - 2, 0xAAAAAAAAAAAAAAAB)},
         {"2/3", Int(2) / Int(3), X(false, kBias - 1, 0xAAAAAAAAAAAAAAAB)},
-        {"(2^64 - 1)^2 rounds to 2^128 - 2^65", X(false, kBias + 63, UINT64_MAX) * X(false, kBias + 63, UINT64_MAX),
+        {"(2^64 - 1)^2 rounds to 2^128 - 2^65",
+         X(false, kBias + 63, UINT64_MAX) * X(false, kBias + 63, UINT64_MAX),
          X(false, kBias + 127, UINT64_MAX - 1)},
         {"1 - 2^-64 below 1 keeps every bit", Int(1) - Pow2(-64), X(false, kBias - 1, UINT64_MAX)},
         {"1 - 2^-65 is a tie, to the even 1", Int(1) - Pow2(-65), Int(1)},
@@ -101,14 +103,19 @@ TEST(ExtendedArithmetic, RoundingToNearestEven) {
 TEST(ExtendedArithmetic, RangeEnds) {
     CheckRows({
         {"the largest times 2 overflows", kLargest * Int(2), kInfinity},
-        {"the largest plus half its last bit is a tie, to infinity", kLargest + X(false, 0x7FFE - 64, kOne), kInfinity},
+        {"the largest plus half its last bit is a tie, to infinity", kLargest + X(false, 0x7FFE - 64, kOne),
+         kInfinity},
         {"the largest plus less than half stays", kLargest + X(false, 0x7FFE - 65, kOne), kLargest},
         {"negative overflow", -kLargest - kLargest, -kInfinity},
         {"half the smallest subnormal is a tie, to +0", kTiny * Pow2(-1), kZero},
-        {"three quarters of the smallest subnormal round up to it", kTiny * X(false, kBias - 1, kOne | kOne >> 1), kTiny},
-        {"largest subnormal + smallest subnormal is the smallest normal", kLargestSubnormal + kTiny, kSmallestNormal},
-        {"smallest normal - smallest subnormal is the largest subnormal", kSmallestNormal - kTiny, kLargestSubnormal},
-        {"a product into the subnormals, exact", Pow2(-16000) * Pow2(-440), X(false, 0, std::uint64_t{1} << 5)},
+        {"three quarters of the smallest subnormal round up to it",
+         kTiny * X(false, kBias - 1, kOne | kOne >> 1), kTiny},
+        {"largest subnormal + smallest subnormal is the smallest normal", kLargestSubnormal + kTiny,
+         kSmallestNormal},
+        {"smallest normal - smallest subnormal is the largest subnormal", kSmallestNormal - kTiny,
+         kLargestSubnormal},
+        {"a product into the subnormals, exact", Pow2(-16000) * Pow2(-440),
+         X(false, 0, std::uint64_t{1} << 5)},
         {"a quotient into the subnormals, a tie to even", X(false, kBias - 16000, 3ULL << 62) / Pow2(445),
          X(false, 0, 2)},
         {"subnormal / subnormal", kTiny / (kTiny + kTiny), Pow2(-1)},
@@ -146,12 +153,15 @@ TEST(ExtendedArithmetic, NonNumbers) {
 TEST(ExtendedConversions, FromDoubleFromIntegerAndScaleB) {
     CheckRows({
         {"the smallest subnormal double", Extended::FromDouble(0x1p-1074), Pow2(-1074)},
-        {"a subnormal double", Extended::FromDouble(0x0.8000000000001p-1022), X(false, kBias - 1023, kOne | 1ULL << 12)},
-        {"the largest double", Extended::FromDouble(0x1.fffffffffffffp1023), X(false, kBias + 1023, 0xFFFFFFFFFFFFF800)},
+        {"a subnormal double", Extended::FromDouble(0x0.8000000000001p-1022),
+         X(false, kBias - 1023, kOne | 1ULL << 12)},
+        {"the largest double", Extended::FromDouble(0x1.fffffffffffffp1023),
+         X(false, kBias + 1023, 0xFFFFFFFFFFFFF800)},
         {"-0.0", Extended::FromDouble(-0.0), kNegativeZero},
         {"-infinity", Extended::FromDouble(-std::numeric_limits<double>::infinity()), -kInfinity},
         {"a signaling NaN double is made quiet, its payload on top",
-         Extended::FromDouble(std::bit_cast<double>(0xFFF0000000000001)), X(true, 0x7FFF, 0xC000000000000800)},
+         Extended::FromDouble(std::bit_cast<double>(0xFFF0000000000001)),
+         X(true, 0x7FFF, 0xC000000000000800)},
         {"INT64_MIN", Int(INT64_MIN), X(true, kBias + 63, kOne)},
         {"INT64_MAX, all 63 bits", Int(INT64_MAX), X(false, kBias + 62, UINT64_MAX - 1)},
         {"0 is +0", Int(0), kZero},
@@ -178,8 +188,8 @@ TEST(ExtendedConversions, ToDouble) {
         {"2^53 + 1 + 2^-10 is above the tie", Int((1LL << 53) + 1) + Pow2(-10), 0x1.0000000000001p53},
         {"the largest double + half its last bit is a tie, to infinity",
          X(false, kBias + 1023, 0xFFFFFFFFFFFFFC00), std::numeric_limits<double>::infinity()},
-        {"the largest double + less than half stays",
-         X(true, kBias + 1023, 0xFFFFFFFFFFFFFBFF), -0x1.fffffffffffffp1023},
+        {"the largest double + less than half stays", X(true, kBias + 1023, 0xFFFFFFFFFFFFFBFF),
+         -0x1.fffffffffffffp1023},
         {"2^1024 overflows", Pow2(1024), std::numeric_limits<double>::infinity()},
         {"2^-1075 is a tie, to +0", Pow2(-1075), 0.0},
         {"just above 2^-1075 rounds up", X(false, kBias - 1075, kOne | 1), 0x1p-1074},
@@ -197,7 +207,8 @@ TEST(ExtendedConversions, ToDouble) {
     // NaNs by their bits: the default NaN, a payload's top bits.
     EXPECT_EQ(std::bit_cast<std::uint64_t>(Extended::DefaultNaN().ToDouble()), 0xFFF8000000000000U);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(kSignalingNaN.ToDouble()), 0x7FF8000000000000U);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(X(false, 0x7FFF, 0xC000000000000800).ToDouble()), 0x7FF8000000000001U);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(X(false, 0x7FFF, 0xC000000000000800).ToDouble()),
+              0x7FF8000000000001U);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(kUnnormal.ToDouble()), 0xFFF8000000000000U);
 }
 
@@ -205,10 +216,12 @@ TEST(ExtendedConversions, FromWideRoundsOnce) {
     CheckRows({
         {"zero keeps its sign", Extended::FromWide(true, 0, 100, false), kNegativeZero},
         {"2^65 - 1 carries to 2^65", Extended::FromWide(false, Uint128(1, UINT64_MAX), 0, false), Pow2(65)},
-        {"2^65 - 1 with a fraction, still 2^65", Extended::FromWide(false, Uint128(1, UINT64_MAX), 0, true), Pow2(65)},
+        {"2^65 - 1 with a fraction, still 2^65", Extended::FromWide(false, Uint128(1, UINT64_MAX), 0, true),
+         Pow2(65)},
         {"a half with a sticky fraction rounds up",
          Extended::FromWide(false, Uint128(0, kOne) << 1 | 1, 0, true), X(false, kBias + 64, kOne + 1)},
-        {"a half without it goes to even", Extended::FromWide(false, Uint128(0, kOne) << 1 | 1, 0, false), Pow2(64)},
+        {"a half without it goes to even", Extended::FromWide(false, Uint128(0, kOne) << 1 | 1, 0, false),
+         Pow2(64)},
         {"all 128 bits below the last subnormal bit, just above half",
          Extended::FromWide(false, Uint128(kOne, 1), Extended::kMinLsbExponent - 128, false), kTiny},
         {"exactly half of it is a tie, to +0",
@@ -235,7 +248,7 @@ TEST(ExtendedComparisons, IeeeOrder) {
     EXPECT_TRUE(kNegativeZero < kTiny);
     EXPECT_TRUE(-kTiny < kZero);
     EXPECT_TRUE(Int(-3) < Int(-2));
-    EXPECT_TRUE(X(false, 0, kOne) == kSmallestNormal);  // a pseudo-denormal is its value
+    EXPECT_TRUE(X(false, 0, kOne) == kSmallestNormal); // a pseudo-denormal is its value
     EXPECT_TRUE(Int(1) / Int(3) > Extended::FromDouble(1.0 / 3));
 }
 
@@ -243,10 +256,12 @@ TEST(ExtendedComparisons, IeeeOrder) {
 // good numbers: a change of the generator that drops one fails here.
 TEST(OperandSource, ReachesEveryHardCase) {
     constexpr int kPairs = 100000;
-    constexpr int kAtLeast = kPairs / 500;  // 0.2% of the pairs; the rarest case is at about 0.8%
-    for (const Operation op : {Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide}) {
+    constexpr int kAtLeast = kPairs / 500; // 0.2% of the pairs; the rarest case is at about 0.8%
+    for (const Operation op :
+         {Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide}) {
         OperandSource source(42);
-        int subnormalOperand = 0, subnormalResult = 0, overflow = 0, zeroFromNonzero = 0, invalid = 0, nanOperand = 0;
+        int subnormalOperand = 0, subnormalResult = 0, overflow = 0, zeroFromNonzero = 0, invalid = 0,
+            nanOperand = 0;
         for (int i = 0; i < kPairs; ++i) {
             const OperandPair p = source.Pair(op);
             const Extended r = Apply(op, p.a, p.b);
@@ -256,7 +271,7 @@ TEST(OperandSource, ReachesEveryHardCase) {
             if (subnormal(p.a) || subnormal(p.b)) ++subnormalOperand;
             if (subnormal(r)) ++subnormalResult;
             if (finite && r.IsInf()) ++overflow;
-            if (finite && nonzero && r.IsZero()) ++zeroFromNonzero;  // cancellation, or underflow
+            if (finite && nonzero && r.IsZero()) ++zeroFromNonzero; // cancellation, or underflow
             if (p.a.IsNaN() || p.b.IsNaN()) ++nanOperand;
             else if (SameBits(r, Extended::DefaultNaN())) ++invalid;
         }

@@ -31,9 +31,9 @@ namespace {
 #ifdef BASECALC_HAS_X87
 
 // What only the comparisons with the x87 need.
-constexpr std::uint64_t kSeed = 0x7838375f6172;  // fixed unless BASECALC_X87_SEED asks for another
+constexpr std::uint64_t kSeed = 0x7838375f6172; // fixed unless BASECALC_X87_SEED asks for another
 constexpr std::uint64_t kDefaultPairs = 1000000;
-constexpr int kMaxReported = 10;  // mismatches shown before a test goes on counting quietly
+constexpr int kMaxReported = 10; // mismatches shown before a test goes on counting quietly
 
 std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
     const char* text = std::getenv(name);
@@ -85,8 +85,8 @@ constexpr std::uint64_t kDigestSeed = 0x646967657374;
 // What the x87 gives for the digest's pairs, + - * / and then the
 // conversions; a change of the operand generator changes these, and the
 // x86 run prints the new ones.
-constexpr std::array<std::uint64_t, 5> kX87Digests = {0xbee1f4994ddde8e7, 0xa491fc130757c408, 0xf825ac403aceee1a,
-                                                      0x8c777910ee5fbbaa, 0x2de3844d7db4538d};
+constexpr std::array<std::uint64_t, 5> kX87Digests = {
+    0xbee1f4994ddde8e7, 0xa491fc130757c408, 0xf825ac403aceee1a, 0x8c777910ee5fbbaa, 0x2de3844d7db4538d};
 
 #ifdef BASECALC_HAS_X87
 
@@ -143,7 +143,8 @@ TEST(AgainstX87Conversions, ToDoubleAndFromDouble) {
             const Extended back = Extended::FromDouble(d);
             const Extended backX87 = FromDoubleOnX87(d);
             if (!SameBits(back, backX87)) {
-                report("FromDouble(" + DoubleBits(d) + "): x87 " + Fields(backX87) + ", Extended " + Fields(back));
+                report("FromDouble(" + DoubleBits(d) + "): x87 " + Fields(backX87) + ", Extended " +
+                       Fields(back));
             }
         }
     }

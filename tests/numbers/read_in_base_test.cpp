@@ -15,7 +15,7 @@ namespace basecalc::test {
 namespace {
 
 struct Expect {
-    std::optional<std::optional<double>> value;  // engaged: the call returns this
+    std::optional<std::optional<double>> value; // engaged: the call returns this
     std::optional<Failure> failure;
 };
 Expect Reads(double v) { return {std::optional<double>(v), {}}; }
@@ -30,9 +30,7 @@ struct Row {
     Expect expect;
 };
 
-std::string ShowRead(const std::optional<double>& v) {
-    return v ? Hex(*v) : std::string("no value");
-}
+std::string ShowRead(const std::optional<double>& v) { return v ? Hex(*v) : std::string("no value"); }
 
 bool SameRead(const std::optional<double>& a, const std::optional<double>& b) {
     if (!a || !b) return !a && !b;
@@ -79,8 +77,8 @@ TEST(ReadInBasePositional, DigitsAndComma) {
         {"every hexadecimal letter, both cases", "abcdefABCDEF", kHexadecimal, ".,",
          Reads(0x1.579bdf579bdep+47)},
         {"53 binary ones read exactly", Rep("1", 53), kBinary, ".,", Reads(0x1.fffffffffffffp+52)},
-        {"53 significant bits spread over a comma", "1" + Rep("0", 40) + "," + Rep("0", 11) + "1",
-         kBinary, ".,", Reads(0x1.0000000000001p+40)},
+        {"53 significant bits spread over a comma", "1" + Rep("0", 40) + "," + Rep("0", 11) + "1", kBinary,
+         ".,", Reads(0x1.0000000000001p+40)},
         {"largest double below 2^63 in hexadecimal", "7FFFFFFFFFFFFC00", kHexadecimal, ".,",
          Reads(0x1.fffffffffffffp+62)},
         {"2^63 itself", "8000000000000000", kHexadecimal, ".,", Reads(0x1p+63)},
@@ -92,12 +90,10 @@ TEST(ReadInBasePositional, DigitsAndComma) {
          Reads(std::numeric_limits<double>::max())},
         {"smallest normal double in hexadecimal", "0," + Rep("0", 255) + "4", kHexadecimal, ".,",
          Reads(0x1p-1022)},
-        {"smallest subnormal double in binary", "0," + Rep("0", 1073) + "1", kBinary, ".,",
-         Reads(0x1p-1074)},
-        {"smallest subnormal double in octal", "0," + Rep("0", 357) + "1", kOctal, ".,",
-         Reads(0x1p-1074)},
-        {"a fraction below the extended range underflows to zero", "," + Rep("0", 20000) + "1",
-         kBinary, ".,", Reads(0.0)},
+        {"smallest subnormal double in binary", "0," + Rep("0", 1073) + "1", kBinary, ".,", Reads(0x1p-1074)},
+        {"smallest subnormal double in octal", "0," + Rep("0", 357) + "1", kOctal, ".,", Reads(0x1p-1074)},
+        {"a fraction below the extended range underflows to zero", "," + Rep("0", 20000) + "1", kBinary, ".,",
+         Reads(0.0)},
     });
 }
 
@@ -130,7 +126,11 @@ TEST(ReadInBasePositional, CharacterWithoutDigitValue) {
         {"leading space", " 1", kBinary, ".,", Fails(ConvertError(" "))},
         {"trailing space", "1 ", kOctal, ".,", Fails(ConvertError(" "))},
         {"tab", "1\t", kHexadecimal, ".,", Fails(ConvertError("\t"))},
-        {"NUL byte", std::string("1\0" "1", 3), kHexadecimal, ".,", Fails(ConvertError(std::string(1, '\0')))},
+        {"NUL byte",
+         std::string("1\0"
+                     "1",
+                     3),
+         kHexadecimal, ".,", Fails(ConvertError(std::string(1, '\0')))},
         {"the first bad character is named", "1x-", kBinary, ".,", Fails(ConvertError("x"))},
         {"integer part is read before the fraction", "1,x", kOctal, ".,", Fails(ConvertError("x"))},
         {"bad character in the integer part before a bad fraction", "y,x", kOctal, ".,",
@@ -179,15 +179,13 @@ TEST(ReadInBasePositional, Limits) {
         {"2^1023 in binary", "1" + Rep("0", 1023), kBinary, ".,", Reads(0x1p+1023)},
         {"2^1024 in binary overflows", "1" + Rep("0", 1024), kBinary, ".,", Fails(OverflowError())},
         {"2^1020 in hexadecimal", "1" + Rep("0", 255), kHexadecimal, ".,", Reads(0x1p+1020)},
-        {"2^1024 in hexadecimal overflows", "1" + Rep("0", 256), kHexadecimal, ".,",
-         Fails(OverflowError())},
+        {"2^1024 in hexadecimal overflows", "1" + Rep("0", 256), kHexadecimal, ".,", Fails(OverflowError())},
         {"2^1023 in octal", "1" + Rep("0", 341), kOctal, ".,", Reads(0x1p+1023)},
         {"2^1024 in octal overflows", "2" + Rep("0", 341), kOctal, ".,", Fails(OverflowError())},
         {"largest double in binary", Rep("1", 53) + Rep("0", 971), kBinary, ".,",
          Reads(std::numeric_limits<double>::max())},
         {"16384 binary zeros read", Rep("0", 16384), kBinary, ".,", Reads(0.0)},
-        {"16385 binary zeros overflow the weight", Rep("0", 16385), kBinary, ".,",
-         Fails(OverflowError())},
+        {"16385 binary zeros overflow the weight", Rep("0", 16385), kBinary, ".,", Fails(OverflowError())},
         {"16385 binary integer positions before a comma", Rep("0", 16385) + ",1", kBinary, ".,",
          Fails(OverflowError())},
         {"16384 binary integer positions before a comma", Rep("0", 16384) + ",1", kBinary, ".,",
@@ -230,8 +228,7 @@ TEST(ReadInBaseDecimal, Texts) {
         {"minus 2E308 overflows", "-2E308", kDecimal, ".,", Fails(OverflowError())},
         {"1E4932 is in the extended range but overflows a double", "1E4932", kDecimal, ".,",
          Fails(OverflowError())},
-        {"1E4933 is beyond the extended range", "1E4933", kDecimal, ".,",
-         Fails(ConvertError("1E4933"))},
+        {"1E4933 is beyond the extended range", "1E4933", kDecimal, ".,", Fails(ConvertError("1E4933"))},
         {"1E5000 is no valid exponent", "1E5000", kDecimal, ".,", Fails(ConvertError("1E5000"))},
         {"1E-400 underflows to zero", "1E-400", kDecimal, ".,", Reads(0.0)},
         {"minus 1E-400 underflows to minus zero", "-1E-400", kDecimal, ".,", Reads(-0.0)},

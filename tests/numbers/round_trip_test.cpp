@@ -16,7 +16,7 @@
 namespace basecalc::test {
 namespace {
 
-constexpr std::uint64_t kSeed = 0x726f756e64;  // fixed: every run sees the same values
+constexpr std::uint64_t kSeed = 0x726f756e64; // fixed: every run sees the same values
 constexpr int kMaxReported = 10;
 
 class RoundTrip : public ::testing::TestWithParam<BaseIndex> {
@@ -41,8 +41,8 @@ protected:
                 failure = "ReadInBase(" + Quote(text) + ") gave " + Hex(**read.value);
         }
         if (failure.empty()) return true;
-        ADD_FAILURE() << failure << "\n  value " << Hex(value) << ", base index " << base
-                      << ", separator '" << format.decimalSeparator << "', seed " << kSeed;
+        ADD_FAILURE() << failure << "\n  value " << Hex(value) << ", base index " << base << ", separator '"
+                      << format.decimalSeparator << "', seed " << kSeed;
         if (++reported < kMaxReported) return true;
         ADD_FAILURE() << "stopping after " << kMaxReported << " mismatches";
         return false;
@@ -50,11 +50,10 @@ protected:
 };
 
 TEST_P(RoundTrip, EdgeValues) {
-    for (double v : {0.0, 0x1p-1022, 0x1.fffffffffffffp-1022, 0x1.0000000000001p-1022,
-                     0x1.fffffffffffffp-1, 1.0, 0x1.0000000000001p+0, 0x1.999999999999ap-4,
-                     0x1.fffffffffffffp+30, 0x1p+31, 0x1.0000000000001p+31, 0x1.fffffffffffffp+31,
-                     0x1p+32, 0x1.000000008p+32, 0x1.0000000000001p+51, 0x1p+52,
-                     0x1.fffffffffffffp+52, 0x1.fffffffffffffp+62})
+    for (double v : {0.0, 0x1p-1022, 0x1.fffffffffffffp-1022, 0x1.0000000000001p-1022, 0x1.fffffffffffffp-1,
+                     1.0, 0x1.0000000000001p+0, 0x1.999999999999ap-4, 0x1.fffffffffffffp+30, 0x1p+31,
+                     0x1.0000000000001p+31, 0x1.fffffffffffffp+31, 0x1p+32, 0x1.000000008p+32,
+                     0x1.0000000000001p+51, 0x1p+52, 0x1.fffffffffffffp+52, 0x1.fffffffffffffp+62})
         if (!Check(v)) return;
 }
 
@@ -63,8 +62,8 @@ TEST_P(RoundTrip, EdgeValues) {
 TEST_P(RoundTrip, RandomValues) {
     std::uniform_int_distribution<int> exponent(-1022, 62);
     for (int i = 0; i < 10000; ++i) {
-        const std::uint64_t bits = (static_cast<std::uint64_t>(exponent(rng) + 1023) << 52) |
-                                   (rng() & ((1ULL << 52) - 1));
+        const std::uint64_t bits =
+            (static_cast<std::uint64_t>(exponent(rng) + 1023) << 52) | (rng() & ((1ULL << 52) - 1));
         if (!Check(std::bit_cast<double>(bits))) return;
     }
 }
@@ -73,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Bases, RoundTrip, ::testing::Values(kBinary, kOctal, kH
                          [](const ::testing::TestParamInfo<BaseIndex>& row) {
                              return row.param == kBinary  ? std::string("Binary")
                                     : row.param == kOctal ? std::string("Octal")
-                                                           : std::string("Hexadecimal");
+                                                          : std::string("Hexadecimal");
                          });
 
 } // namespace

@@ -143,7 +143,8 @@ TEST(WriteInBase, DecimalTargetIsTheDecimalText) {
              {kNaN, ',', "NAN"},
          }) {
         SCOPED_TRACE("WriteInBase(" + Hex(row.value) + ", 2) with separator '" + row.separator + "'");
-        const auto got = Capture([&] { return WriteInBase(row.value, kDecimal, NumberFormat{row.separator}); });
+        const auto got =
+            Capture([&] { return WriteInBase(row.value, kDecimal, NumberFormat{row.separator}); });
         EXPECT_TRUE(Matches(got, std::optional<std::optional<std::string>>(std::string(row.text)),
                             std::optional<Failure>(), std::equal_to<>(), ShowText));
     }

@@ -6,7 +6,7 @@
 
 #include "numbers/extended.h"
 
-#include <stdint.h>  // before mpfr.h, which then declares its intmax_t functions
+#include <stdint.h> // before mpfr.h, which then declares its intmax_t functions
 
 #include <mpfr.h>
 

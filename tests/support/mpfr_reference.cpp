@@ -68,7 +68,7 @@ std::optional<ExactDecimal> ExactDigitsOf(std::uint64_t mHigh, std::uint64_t mLo
     {
         Number low(64);
         mpfr_set_uj(low.get(), mLow, MPFR_RNDN);
-        mpfr_add(x.get(), x.get(), low.get(), MPFR_RNDN);  // exact: 128 bits suffice
+        mpfr_add(x.get(), x.get(), low.get(), MPFR_RNDN); // exact: 128 bits suffice
     }
     mpfr_mul_2si(x.get(), x.get(), e, MPFR_RNDN);
     // m × 2^e with e < 0 has about log10(m) + |e| × log10(5) significant
@@ -108,7 +108,8 @@ std::string ReferenceDecimalText(double value, char separator) {
     // Round to 18 significant digits, ties to even.
     if (d.size() > 18) {
         const std::string rest = d.substr(18);
-        const bool above = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+        const bool above =
+            rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
         const bool tie = rest[0] == '5' && !above;
         d.resize(18);
         if (above || (tie && (d.back() - '0') % 2 == 1)) IncrementLast(d, e);

@@ -16,8 +16,8 @@ namespace basecalc::test {
 // exponent (for example "-12.5e-3"). Nothing else: no spaces, no lone point.
 struct CanonicalDecimal {
     bool negative = false;
-    std::string intDigits;   // may be empty
-    std::string fracDigits;  // may be empty
+    std::string intDigits;  // may be empty
+    std::string fracDigits; // may be empty
     long exponent = 0;
     std::string Text() const;
 };

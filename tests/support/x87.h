@@ -59,8 +59,8 @@ inline Extended FromX87(long double v) {
     std::uint64_t significand = 0;
     for (std::size_t i = 8; i-- > 0;) significand = significand << 8 | bytes[i];
     const unsigned signExponent = bytes[8] | static_cast<unsigned>(bytes[9]) << 8;
-    return Extended::FromBits((signExponent & 0x8000U) != 0, static_cast<std::uint16_t>(signExponent & 0x7FFFU),
-                              significand);
+    return Extended::FromBits((signExponent & 0x8000U) != 0,
+                              static_cast<std::uint16_t>(signExponent & 0x7FFFU), significand);
 }
 
 // a op b on the x87, op one of '+', '-', '*', '/', inside an X87Scope. The

@@ -32,7 +32,7 @@ namespace {
 // A widget that reported itself shown to assistive technology: its role and
 // name as they were then.
 struct ShownEvent {
-    QPointer<QObject> source;  // cleared when the widget goes
+    QPointer<QObject> source; // cleared when the widget goes
     QAccessible::Role role;
     QString name;
 };
@@ -73,7 +73,8 @@ struct Harness {
         calc.show();
     }
 
-    template <class W = QWidget> W* Control(const char* name) {
+    template <class W = QWidget>
+    W* Control(const char* name) {
         return calc.findChild<W*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
     }
     QLineEdit* red() { return Control<QLineEdit>("red"); }
@@ -139,7 +140,8 @@ private slots:
         }
         // Every control but the labels takes the focus.
         const auto layout = basecalc::WindowLayout();
-        QCOMPARE(focusable, std::count_if(layout.begin(), layout.end(), [](const basecalc::ControlLayout& row) {
+        QCOMPARE(focusable,
+                 std::count_if(layout.begin(), layout.end(), [](const basecalc::ControlLayout& row) {
                      return row.kind != basecalc::ControlKind::Label;
                  }));
     }
@@ -148,6 +150,8 @@ private slots:
     void namesSayWhatKeysDo_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("mentions");
+        // One row a line, as the table reads.
+        // clang-format off
         QTest::newRow("sign") << "zn" << "знак";
         QTest::newRow("clear") << "ccc" << "Очистить";
         QTest::newRow("delete") << "Button1" << "Удалить последний символ";
@@ -160,6 +164,7 @@ private slots:
         QTest::newRow("multiply") << "umn" << "Умножить";
         QTest::newRow("divide") << "del" << "Разделить";
         QTest::newRow("display") << "red" << "Табло";
+        // clang-format on
     }
     void namesSayWhatKeysDo() {
         QFETCH(QString, control);
@@ -173,8 +178,11 @@ private slots:
     void listsAreNamedByTheirLabels_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("list");
+        // One row a line, as the table reads.
+        // clang-format off
         QTest::newRow("source base") << "inss" << "isss";
         QTest::newRow("target base") << "outss" << "konss";
+        // clang-format on
     }
     void listsAreNamedByTheirLabels() {
         QFETCH(QString, label);
@@ -187,8 +195,9 @@ private slots:
         QVERIFY(!AccessibleText(combo, QAccessible::Description).isEmpty());
         // The label is also related to the list, which AT-SPI passes on.
         QAccessibleInterface* labelInterface = QAccessible::queryAccessibleInterface(caption);
-        bool labelled = false;  // AT-SPI's labelled-by
-        for (const auto& relation : QAccessible::queryAccessibleInterface(combo)->relations(QAccessible::Label))
+        bool labelled = false; // AT-SPI's labelled-by
+        for (const auto& relation :
+             QAccessible::queryAccessibleInterface(combo)->relations(QAccessible::Label))
             labelled = labelled || relation.first == labelInterface;
         QVERIFY(labelled);
         QCOMPARE(AccessibleText(combo, QAccessible::Value), QString("Десятичная"));
@@ -209,8 +218,11 @@ private slots:
     void listNamesSayWhichAndWhat_data() {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("which");
+        // One row a line, as the table reads.
+        // clang-format off
         QTest::newRow("source base") << "isss" << "Исходная система счисления";
         QTest::newRow("target base") << "konss" << "Конечная система счисления";
+        // clang-format on
     }
     void listNamesSayWhichAndWhat() {
         QFETCH(QString, list);
@@ -323,7 +335,8 @@ private slots:
         h.Click("zn");
         QCOMPARE(h.boxes, 2);
         QCOMPARE(h.TakeAnnounced(), QStringList{});
-        QCOMPARE(h.boxRoles, (QList<QAccessible::Role>{QAccessible::AlertMessage, QAccessible::AlertMessage}));
+        QCOMPARE(h.boxRoles,
+                 (QList<QAccessible::Role>{QAccessible::AlertMessage, QAccessible::AlertMessage}));
     }
 };
 

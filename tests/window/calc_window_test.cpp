@@ -51,7 +51,8 @@ struct Harness {
         return QTest::qWaitForWindowActive(&calc);
     }
 
-    template <class W> W* Control(const char* name) {
+    template <class W>
+    W* Control(const char* name) {
         return calc.findChild<W*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
     }
     QLineEdit* red() { return Control<QLineEdit>("red"); }
@@ -102,10 +103,8 @@ void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QS
 // beyond ASCII come as the platform delivers them, with no key code of their own.
 void Type(QWidget* target, const QString& text) {
     for (const char32_t codePoint : text.toUcs4()) {
-        if (codePoint < 0x80)
-            QTest::keyClick(target, static_cast<char>(codePoint));
-        else
-            SendKey(target, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&codePoint, 1));
+        if (codePoint < 0x80) QTest::keyClick(target, static_cast<char>(codePoint));
+        else SendKey(target, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&codePoint, 1));
     }
 }
 
@@ -158,7 +157,8 @@ private slots:
         Harness h;
         QList<QWidget*> children;
         for (QObject* child : h.calc.children())
-            if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow()) children.append(widget);
+            if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow())
+                children.append(widget);
         const auto layout = basecalc::WindowLayout();
         QCOMPARE(children.size(), qsizetype(layout.size()));
         for (std::size_t i = 0; i < layout.size(); ++i) {
@@ -195,7 +195,8 @@ private slots:
         const QPalette system = QApplication::palette();
         const QImage picture = h.calc.grab().toImage();
         QCOMPARE(picture.pixelColor(2, 2), system.color(QPalette::Highlight));
-        QCOMPARE(h.Control<QLabel>("inss")->palette().color(QPalette::WindowText), system.color(QPalette::Window));
+        QCOMPARE(h.Control<QLabel>("inss")->palette().color(QPalette::WindowText),
+                 system.color(QPalette::Window));
         QVERIFY(!h.Control<QLabel>("inss")->autoFillBackground());
         QCOMPARE(h.isss()->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(h.konss()->palette().color(QPalette::Base), QColor(Qt::white));
@@ -204,8 +205,9 @@ private slots:
     void tabOrder() {
         Harness h;
         QVERIFY(h.Activate());
-        const QStringList expected = Keys("red c1 c4 c7 c2 c5 c8 c3 c6 c9 c0 sl vch umn del ok isss konss "
-                                          "cA cB cC cD cE cF ct ccc zn Button1 red");
+        const QStringList expected = Keys(
+            "red c1 c4 c7 c2 c5 c8 c3 c6 c9 c0 sl vch umn del ok isss konss "
+            "cA cB cC cD cE cF ct ccc zn Button1 red");
         QStringList visited{ControlName(h.Focused(), &h.calc)};
         for (int i = 1; i < expected.size(); ++i) {
             QTest::keyClick(h.Focused(), Qt::Key_Tab);
@@ -220,6 +222,8 @@ private slots:
         QTest::addColumn<int>("targetBase");
         QTest::addColumn<QString>("buttons");
         QTest::addColumn<QString>("display");
+        // One row a line, as the table reads.
+        // clang-format off
         QTest::newRow("digits") << 2 << 2 << "c1 c2 c3 c4 c5 c6 c7 c8 c9 c0" << "1234567890";
         QTest::newRow("letters in hexadecimal") << 3 << 2 << "cA cB cC cD cE cF" << "ABCDEF";
         QTest::newRow("letter refused in decimal") << 2 << 2 << "c1 cA" << "1";
@@ -238,6 +242,7 @@ private slots:
         QTest::newRow("divide") << 2 << 2 << "c7 del c2 ok" << "3.5";
         QTest::newRow("decimal to hexadecimal") << 2 << 3 << "c2 c5 c5 ok" << "FF";
         QTest::newRow("hexadecimal fraction to binary") << 3 << 0 << "cA ct c8 ok" << "1010,1";
+        // clang-format on
     }
     void clicks() {
         QFETCH(int, sourceBase);
@@ -257,7 +262,7 @@ private slots:
         QVERIFY(h.Activate());
         h.Click(Keys("c1 c2 sl"));
         h.isss()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(h.Focused(), Qt::Key_Down);  // to "Шестнадцатеричная"
+        QTest::keyClick(h.Focused(), Qt::Key_Down); // to "Шестнадцатеричная"
         QCOMPARE(h.isss()->currentIndex(), 3);
         QCOMPARE(h.display(), QString());
         h.Click(Keys("cA ok"));
@@ -281,6 +286,8 @@ private slots:
         QTest::addColumn<char>("separator");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("display");
+        // One row a line, as the table reads.
+        // clang-format off
         QTest::newRow("digits") << '.' << "0123456789" << "0123456789";
         QTest::newRow("hex letters both cases") << '.' << "aAbBcCdDeEfF" << "aAbBcCdDeEfF";
         QTest::newRow("other letters") << '.' << "gGxXz" << "";
@@ -292,6 +299,7 @@ private slots:
         QTest::newRow("comma separator: dot still admitted") << ',' << "1.5" << "1.5";
         QTest::newRow("cyrillic") << '.' << "1яЖ" << "1";
         QTest::newRow("no-break space") << '.' << QString("1") + QChar(0xA0) << "1";
+        // clang-format on
     }
     void displayFilter() {
         QFETCH(char, separator);
@@ -320,7 +328,7 @@ private slots:
         QVERIFY(h.Activate());
         QSignalSpy returnPressed(h.red(), &QLineEdit::returnPressed);
         h.Click(Keys("c2 sl"));
-        Type(h.red(), "3");  // at the caret, which the "2" key left at the start
+        Type(h.red(), "3"); // at the caret, which the "2" key left at the start
         QTest::keyClick(h.red(), Qt::Key_Return);
         QTest::keyClick(h.red(), Qt::Key_Enter, Qt::KeypadModifier);
         QTest::keyClick(h.red(), Qt::Key_Escape);
@@ -362,7 +370,7 @@ private slots:
         h.Click(Keys("c3"));
         QCOMPARE(h.display(), QString("3"));
         h.Click(Keys("sl c4 ok"));
-        Type(h.red(), "9");  // before the result, where "=" left the caret
+        Type(h.red(), "9"); // before the result, where "=" left the caret
         QCOMPARE(h.display(), QString("97"));
         h.Click(Keys("c1"));
         QCOMPARE(h.display(), QString("1"));
@@ -379,7 +387,7 @@ private slots:
         h.Click(Keys("ccc"));
         Type(h.red(), "1,5");
         QCOMPARE(h.display(), QString("1,5"));
-        h.Click(Keys("umn c2 ok"));  // the engine reads and writes with ',' too
+        h.Click(Keys("umn c2 ok")); // the engine reads and writes with ',' too
         QCOMPARE(h.display(), QString("3"));
         h.Click(Keys("c7 del c2 ok"));
         QCOMPARE(h.display(), QString("3,5"));
@@ -479,7 +487,7 @@ private slots:
         h.isss()->setCurrentIndex(0);
         h.Click(Keys("c1"));
         h.red()->setText("1😀");
-        h.Click(Keys("c2"));  // refused in binary
+        h.Click(Keys("c2")); // refused in binary
         QCOMPARE(h.display(), QString("1😀"));
     }
 

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX, declared only here
+#include <locale.h> // NOLINT(modernize-deprecated-headers): newlocale is POSIX, declared only here
 
 #include <string>
 
@@ -43,6 +43,8 @@ private slots:
     void title_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
+        // One row a line, as the table reads.
+        // clang-format off
         QTest::newRow("the program") << "/work/build/bin/basecalc" << "basecalc";
         QTest::newRow("no folder") << "basecalc" << "basecalc";
         QTest::newRow("capitals and extension") << "/opt/CALC2.EXE" << "Calc2";
@@ -54,6 +56,7 @@ private slots:
         QTest::newRow("folder only") << "/usr/bin/" << "";
         QTest::newRow("cyrillic") << "/x/КАЛЬК.EXE" << "Кальк";
         QTest::newRow("accented") << "/x/ÉCOLE" << "École";
+        // clang-format on
     }
     void title() {
         QFETCH(QString, path);
@@ -64,7 +67,7 @@ private slots:
     // Every defined byte survives the way to Unicode and back.
     void codePageRoundTrip() {
         for (int code = 0; code < 256; ++code) {
-            if (code == 0x98) continue;  // the one undefined byte
+            if (code == 0x98) continue; // the one undefined byte
             const std::string byte(1, static_cast<char>(code));
             QCOMPARE(ToCodePage(FromCodePage(byte)), byte);
         }
@@ -110,7 +113,8 @@ private slots:
     void boxText_data() {
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QByteArray>("shown");
-        QTest::newRow("ends in a letter") << QByteArray("Floating point overflow") << QByteArray("Floating point overflow.");
+        QTest::newRow("ends in a letter")
+            << QByteArray("Floating point overflow") << QByteArray("Floating point overflow.");
         QTest::newRow("ends in a digit") << QByteArray("x1") << QByteArray("x1.");
         QTest::newRow("ends in a colon") << QByteArray("x:") << QByteArray("x:.");
         QTest::newRow("ends in a question mark") << QByteArray("x?") << QByteArray("x?.");
@@ -130,10 +134,11 @@ private slots:
     }
 
     void errorBoxLook() {
-        const auto box = MakeErrorBox("basecalc", Bytes("'<b>\xDF' is not a valid floating point value"), nullptr);
+        const auto box =
+            MakeErrorBox("basecalc", Bytes("'<b>\xDF' is not a valid floating point value"), nullptr);
         QCOMPARE(box->windowTitle(), QString("basecalc"));
         QCOMPARE(box->text(), QString("'<b>Я' is not a valid floating point value."));
-        QCOMPARE(box->textFormat(), Qt::PlainText);  // markup in the display is shown as typed
+        QCOMPARE(box->textFormat(), Qt::PlainText); // markup in the display is shown as typed
         QCOMPARE(box->icon(), QMessageBox::Critical);
         QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(box->buttons().size(), 1);
@@ -144,7 +149,7 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("typed");  // -1: none
+        QTest::addColumn<int>("typed"); // -1: none
         QTest::newRow("digit") << int(Qt::Key_5) << 0 << "5" << int('5');
         QTest::newRow("small letter") << int(Qt::Key_A) << 0 << "a" << int('a');
         QTest::newRow("keypad digit") << int(Qt::Key_1) << int(Qt::KeypadModifier) << "1" << int('1');
@@ -157,12 +162,14 @@ private slots:
         QTest::newRow("ctrl+v as X11 gives it") << int(Qt::Key_V) << int(Qt::ControlModifier) << "\x16" << 22;
         QTest::newRow("ctrl+v without text") << int(Qt::Key_V) << int(Qt::ControlModifier) << "" << 22;
         QTest::newRow("ctrl+a") << int(Qt::Key_A) << int(Qt::ControlModifier) << "a" << 1;
-        QTest::newRow("altgr letter") << int(Qt::Key_Q) << int(Qt::ControlModifier | Qt::AltModifier) << "@" << int('@');
+        QTest::newRow("altgr letter")
+            << int(Qt::Key_Q) << int(Qt::ControlModifier | Qt::AltModifier) << "@" << int('@');
         QTest::newRow("tab moves the focus") << int(Qt::Key_Tab) << 0 << "\t" << -1;
         QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << -1;
         QTest::newRow("delete with DEL text") << int(Qt::Key_Delete) << 0 << "\x7f" << -1;
         QTest::newRow("arrow") << int(Qt::Key_Left) << 0 << "" << -1;
-        QTest::newRow("shift+insert pastes, types nothing") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "" << -1;
+        QTest::newRow("shift+insert pastes, types nothing")
+            << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "" << -1;
     }
     void typedCharacter() {
         QFETCH(int, key);
@@ -187,8 +194,8 @@ private slots:
         QTest::newRow("german session, LC_ALL=C over it")
             << QByteArray("C") << QByteArray("de_DE.UTF-8") << QByteArray("de_DE.UTF-8") << '.';
         QTest::newRow("english") << QByteArray("-") << QByteArray("-") << QByteArray("en_US.UTF-8") << '.';
-        QTest::newRow("two-byte separator falls back") << QByteArray("ps_AF.UTF-8") << QByteArray("-")
-                                                       << QByteArray("-") << '.';
+        QTest::newRow("two-byte separator falls back")
+            << QByteArray("ps_AF.UTF-8") << QByteArray("-") << QByteArray("-") << '.';
         QTest::newRow("C") << QByteArray("C") << QByteArray("-") << QByteArray("-") << '.';
         QTest::newRow("unknown locale falls back")
             << QByteArray("xx_XX.no-such-locale") << QByteArray("-") << QByteArray("-") << '.';
