@@ -3,6 +3,7 @@
 
 #include "window/calc_window.h"
 #include "window/layout.h"
+#include "window_harness.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -21,52 +22,21 @@
 #include <vector>
 
 using basecalc::Tcalc;
+using basecalc::test::SendKey;
+using basecalc::test::ShownBox;
+using basecalc::test::Type;
 
 namespace {
 
-struct ShownBox {
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon;
-    QMessageBox::StandardButtons buttons;
-};
-
 // A fresh window as the program shows it, with a separator the test controls
 // and the error boxes collected instead of shown.
-struct Harness {
-    char separator;
-    std::vector<ShownBox> boxes;
-    Tcalc calc;
-
-    explicit Harness(char decimalSeparator = '.')
-        : separator(decimalSeparator), calc(QStringLiteral("basecalc"), [this] { return separator; }) {
-        calc.setErrorPresenter([this](QMessageBox& box) {
-            boxes.push_back({box.windowTitle(), box.text(), box.icon(), box.standardButtons()});
-        });
-        calc.show();
-    }
-
-    bool Activate() {
-        QApplication::setActiveWindow(&calc);
-        return QTest::qWaitForWindowActive(&calc);
-    }
-
-    template <class W>
-    W* Control(const char* name) {
-        return calc.findChild<W*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-    }
-    QLineEdit* red() { return Control<QLineEdit>("red"); }
-    QComboBox* isss() { return Control<QComboBox>("isss"); }
-    QComboBox* konss() { return Control<QComboBox>("konss"); }
-    QString display() { return red()->text(); }
+struct Harness : basecalc::test::WindowHarness {
+    using WindowHarness::Click;
+    using WindowHarness::WindowHarness;
 
     // Clicks the named buttons in turn, as a mouse does.
     void Click(const QStringList& buttons) {
-        for (const QString& name : buttons) {
-            auto* button = calc.findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly);
-            QVERIFY2(button, qPrintable(name));
-            QTest::mouseClick(button, Qt::LeftButton);
-        }
+        for (const QString& name : buttons) Click(qPrintable(name));
     }
 
     // Key presses go where the keyboard focus is.
@@ -90,22 +60,6 @@ const char* QtClass(basecalc::ControlKind kind) {
 QString ControlName(QWidget* widget, QWidget* window) {
     while (widget && widget->parentWidget() != window) widget = widget->parentWidget();
     return widget ? widget->objectName() : QString();
-}
-
-void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(target, &release);
-}
-
-// Types text as a keyboard does, one key press per code point; characters
-// beyond ASCII come as the platform delivers them, with no key code of their own.
-void Type(QWidget* target, const QString& text) {
-    for (const char32_t codePoint : text.toUcs4()) {
-        if (codePoint < 0x80) QTest::keyClick(target, static_cast<char>(codePoint));
-        else SendKey(target, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&codePoint, 1));
-    }
 }
 
 } // namespace

@@ -69,9 +69,13 @@ inline void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, c
     QApplication::sendEvent(target, &release);
 }
 
-// Types ASCII text as a keyboard does, one key press per character.
+// Types text as a keyboard does, one key press per code point; characters
+// beyond ASCII come as the platform delivers them, with no key code of their own.
 inline void Type(QWidget* target, const QString& text) {
-    for (const QChar character : text) QTest::keyClick(target, character.toLatin1());
+    for (const char32_t codePoint : text.toUcs4()) {
+        if (codePoint < 0x80) QTest::keyClick(target, static_cast<char>(codePoint));
+        else SendKey(target, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&codePoint, 1));
+    }
 }
 
 } // namespace basecalc::test
