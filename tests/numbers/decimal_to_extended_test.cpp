@@ -99,11 +99,7 @@ TEST(DecimalToExtended, Mantissa) {
         Invalid("tab after", "1\t", ".,"),
         Invalid("non-breaking space", "1\xA0", ".,"),
         Invalid("NUL after the digits", std::string("1\0", 2), ".,"),
-        Invalid("NUL before the digits",
-                std::string("\0"
-                            "1",
-                            2),
-                ".,"),
+        Invalid("NUL before the digits", std::string{'\0', '1'}, ".,"),
         Invalid("hexadecimal prefix", "0x10", ".,"),
         Invalid("letter suffix", "1f", ".,"),
         Invalid("infinity", "INF", ".,"),
