@@ -1,7 +1,9 @@
 #pragma once
 // An unsigned 128-bit integer in two 64-bit words, for the few wide steps of
 // the extended arithmetic and the decimal conversions. Plain integer code on
-// every CPU: 32-bit targets have no native 128-bit type.
+// every CPU: 32-bit targets have no native 128-bit type. Only the product of
+// two words uses the compiler's 128-bit type where there is one; the result
+// is the same exact integer either way.
 
 #include <bit>
 #include <compare>
@@ -55,8 +57,22 @@ public:
         return a.low_ <=> b.low_;
     }
 
-    // The full product of two 64-bit words.
+    // The full product of two 64-bit words: one multiplication where the
+    // compiler has a 128-bit integer type (64-bit CPUs), else the same
+    // product from four 32-bit halves. Both give the same exact integer.
     static constexpr Uint128 Multiply(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+        __extension__ using Native = unsigned __int128;
+        const Native p = static_cast<Native>(a) * b;
+        return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
+#else
+        return MultiplyInHalves(a, b);
+#endif
+    }
+
+    // The full product of two 64-bit words from 32 x 32 -> 64 products, on
+    // every target (the tests compare it with Multiply).
+    static constexpr Uint128 MultiplyInHalves(std::uint64_t a, std::uint64_t b) {
         // Four 32 x 32 -> 64 products, added with their carries.
         const std::uint64_t aLow = a & 0xFFFFFFFFU;
         const std::uint64_t aHigh = a >> 32;
