@@ -15,6 +15,27 @@ TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev l
                locales-all                    # the decimal separator of a German locale
                qt6-gtk-platformtheme)         # the window under the dark GTK theme
 
+# apt_update: apt-get update, waiting up to ten minutes for the package
+# lists' lock. DPkg::Lock::Timeout waits only for the dpkg lock; the lists'
+# lock fails at once while another apt-get update runs (on a fresh desktop,
+# the daily one soon after boot).
+apt_update() {
+    local log
+    log=$(mktemp)
+    local tries=0
+    until apt-get -o DPkg::Lock::Timeout=600 update -qq 2>"$log"; do
+        if ! grep -q 'Could not get lock' "$log" || [ $((tries += 1)) -ge 120 ]; then
+            cat "$log" >&2
+            rm -f "$log"
+            return 1
+        fi
+        [ "$tries" -eq 1 ] && echo "Waiting for another apt-get to let go of the package lists ..." >&2
+        sleep 5
+    done
+    cat "$log" >&2
+    rm -f "$log"
+}
+
 # ensure_packages PKG...: installs what is missing when run as root, otherwise
 # prints the apt-get line to run and fails.
 ensure_packages() {
@@ -28,7 +49,7 @@ ensure_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -eq 0 ]; then
         echo "Installing: ${missing[*]}" >&2
-        apt-get -o DPkg::Lock::Timeout=600 update -qq
+        apt_update
         DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
     else
         echo "Missing Debian packages. Run as root:" >&2
