@@ -59,16 +59,8 @@ readonly window_x window_y
 
 if [[ -z ${ORCA_PROBE_INNER:-} ]]; then
     if [[ $(id -u) == 0 ]]; then
-        needed=(orca at-spi2-core dbus-daemon xvfb xdotool)
-        missing=()
-        for package in "${needed[@]}"; do
-            dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
-                missing+=("$package")
-        done
-        if ((${#missing[@]})); then
-            apt-get update -qq
-            DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-        fi
+        source "$root/scripts/lib.sh"
+        ensure_packages orca at-spi2-core dbus-daemon xvfb xdotool
     fi
     # A bus of our own: the AT-SPI bus and registry it starts end with it.
     export ORCA_PROBE_INNER=1

@@ -209,7 +209,8 @@ private slots:
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&h.calc);
         QCOMPARE(window->role(), QAccessible::Window);
         QCOMPARE(window->text(QAccessible::Name), QString("Калькулятор"));
-        QVERIFY(window->childCount() >= 30);
+        // Every control of the layout table is a child of the window.
+        QVERIFY(window->childCount() >= static_cast<int>(basecalc::WindowLayout().size()));
         QCOMPARE(window->parent()->role(), QAccessible::Application);
     }
 
