@@ -3,10 +3,10 @@
 
 #include "window/app_title.h"
 #include "window/calc_window.h"
-#include "window/command_line.h"
-#include "window/locale_separator.h"
+#include "cli/command_line.h"
+#include "cli/locale_separator.h"
 #include "window/qt_translations.h"
-#include "window/session_bus.h"
+#include "cli/session_bus.h"
 
 #include <QApplication>
 

@@ -2,8 +2,8 @@
 // window, and the text that crosses between the terminal and the engine.
 
 #include "numbers/errors.h"
-#include "window/codepage_char.h"
-#include "window/command_line.h"
+#include "cli/codepage_char.h"
+#include "cli/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "window/command_line.h"
+#include "cli/command_line.h"
 
 #include "engine/calc.h"
 #include "numbers/errors.h"
-#include "window/codepage_char.h"
-#include "window/error_text.h"
-#include "window/locale_separator.h"
+#include "cli/codepage_char.h"
+#include "cli/error_text.h"
+#include "cli/locale_separator.h"
 
 #include <array>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "window/codepage_char.h"
+#include "cli/codepage_char.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "window/session_bus.h"
+#include "cli/session_bus.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "window/error_text.h"
+#include "cli/error_text.h"
 
 namespace basecalc {
 
