@@ -3,7 +3,7 @@
 #include "numbers/decimal.h"
 #include "numbers/errors.h"
 #include "numbers/extended.h"
-#include "numbers/fp_env.h"
+#include "numbers/internal/fp_env.h"
 
 #include <cmath>
 

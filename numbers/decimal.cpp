@@ -1,7 +1,7 @@
 #include "numbers/decimal.h"
 
-#include "numbers/bignum.h"
-#include "numbers/decimal_parse.h"
+#include "numbers/internal/bignum.h"
+#include "numbers/internal/decimal_parse.h"
 #include "numbers/errors.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The decimal text form of a double: exact digits, rounded twice.
 
-#include "numbers/bignum.h"
+#include "numbers/internal/bignum.h"
 #include "numbers/decimal.h"
-#include "numbers/fp_env.h"
+#include "numbers/internal/fp_env.h"
 
 #include <cmath>
 #include <cstdint>

@@ -17,7 +17,7 @@
 //   Extended::FromInteger(0) / Extended::FromInteger(0)  is DefaultNaN()
 
 #include "numbers/fp_strict.h"
-#include "numbers/wide.h"
+#include "numbers/internal/wide.h"
 
 #include <compare>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "numbers/extended_math.h"
 
-#include "numbers/wide192.h"
+#include "numbers/internal/wide192.h"
 
 #include <array>
 #include <bit>

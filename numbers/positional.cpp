@@ -1,11 +1,11 @@
 #include "numbers/positional.h"
 
 #include "numbers/decimal.h"
-#include "numbers/decimal_parse.h"
+#include "numbers/internal/decimal_parse.h"
 #include "numbers/errors.h"
 #include "numbers/extended.h"
-#include "numbers/fp_env.h"
-#include "numbers/positional_weights.h"
+#include "numbers/internal/fp_env.h"
+#include "numbers/internal/positional_weights.h"
 
 #include <algorithm>
 #include <array>

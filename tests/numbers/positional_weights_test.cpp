@@ -2,7 +2,7 @@
 // remember them across readings, which must give exactly the weights
 // computed afresh, in any order and after any readings.
 
-#include "numbers/positional_weights.h"
+#include "numbers/internal/positional_weights.h"
 
 #include <gtest/gtest.h>
 

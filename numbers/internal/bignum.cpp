@@ -1,4 +1,4 @@
-#include "numbers/bignum.h"
+#include "numbers/internal/bignum.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "numbers/positional_weights.h"
+#include "numbers/internal/positional_weights.h"
 
 #include "numbers/extended_math.h"
 

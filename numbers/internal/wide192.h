@@ -5,7 +5,7 @@
 // integer code on every CPU; constexpr so that their tables are built by the
 // compiler.
 
-#include "numbers/wide.h"
+#include "numbers/internal/wide.h"
 
 #include <array>
 #include <bit>

@@ -2,7 +2,7 @@
 // A minimal unsigned big integer for the exact decimal conversions: just the
 // operations they need, on 32-bit limbs, least significant first.
 
-#include "numbers/wide.h"
+#include "numbers/internal/wide.h"
 
 #include <compare>
 #include <cstdint>
