@@ -109,26 +109,41 @@ char32_t FromCodePageChar(char byte) {
 }
 
 std::string Utf8ToCodePage(std::string_view utf8) {
-    std::string bytes;
-    bytes.reserve(utf8.size());
-    while (!utf8.empty()) {
-        const Decoded decoded = DecodeUtf8(utf8);
+    std::string bytes(utf8);
+    Utf8ToCodePageInPlace(bytes);
+    return bytes;
+}
+
+void Utf8ToCodePageInPlace(std::string& text) {
+    // ASCII, the usual text, is the same in both.
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < kAsciiEnd; };
+    std::size_t to =
+        static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), ascii) - text.begin());
+    // Each code point gives one byte and takes at least one: the write
+    // position never passes the read position.
+    std::string_view rest = std::string_view(text).substr(to);
+    while (!rest.empty()) {
+        const Decoded decoded = DecodeUtf8(rest);
         if (decoded.length == 0) {
-            bytes.push_back('?');
-            utf8.remove_prefix(1);
+            text[to++] = '?';
+            rest.remove_prefix(1);
         } else {
-            bytes.push_back(ToCodePageChar(decoded.codePoint));
-            utf8.remove_prefix(decoded.length);
+            text[to++] = ToCodePageChar(decoded.codePoint);
+            rest.remove_prefix(decoded.length);
         }
     }
-    return bytes;
+    text.resize(to);
 }
 
 std::string CodePageToUtf8(std::string_view text) {
     std::string utf8;
     utf8.reserve(text.size());
-    for (const char byte : text) AppendUtf8(utf8, FromCodePageChar(byte));
+    AppendCodePageAsUtf8(utf8, text);
     return utf8;
+}
+
+void AppendCodePageAsUtf8(std::string& out, std::string_view text) {
+    for (const char byte : text) AppendUtf8(out, FromCodePageChar(byte));
 }
 
 } // namespace basecalc

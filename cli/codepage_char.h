@@ -29,4 +29,10 @@ std::string Utf8ToCodePage(std::string_view utf8);
 //   CodePageToUtf8("'\xC6' is") == "'Ж' is"
 std::string CodePageToUtf8(std::string_view text);
 
+// Utf8ToCodePage on `text` itself (the code page text is never longer).
+void Utf8ToCodePageInPlace(std::string& text);
+
+// CodePageToUtf8(text) appended to `out`.
+void AppendCodePageAsUtf8(std::string& out, std::string_view text);
+
 } // namespace basecalc

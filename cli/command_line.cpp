@@ -4,11 +4,20 @@
 #include "numbers/errors.h"
 #include "cli/codepage_char.h"
 #include "cli/error_text.h"
+#include "cli/line_io.h"
 #include "cli/locale_separator.h"
+#include "tools/printable.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
-#include <iostream>
+#include <cstring>
+#include <istream>
+#include <new>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -112,6 +121,7 @@ public:
                 convert = true;
             } else if (const auto option = FindToolkitOption(argument)) {
                 if (option->takesValue && !TakeValue(argument)) return result_;
+                if (option->name == "-platform" || option->name == "-display") result_.displayChosen = true;
             } else {
                 return Fail("unknown option '" + std::string(argument) + "'");
             }
@@ -178,79 +188,173 @@ private:
     CommandLine result_;
 };
 
-void PrintUsage(std::ostream& out, NumberFormat format) {
-    out << "Usage: basecalc [TOOLKIT-OPTION...]\n"
-           "       basecalc --from BASE --to BASE [NUMBER...]\n"
-           "       basecalc --help | --version\n"
-           "\n"
-           "Without options, opens the calculator window. Toolkit options such as\n"
-           "-platform NAME and -style NAME are passed to the window.\n"
-           "\n"
-           "  --from BASE   read the numbers in BASE: 2, 8, 10 or 16 (10 when omitted)\n"
-           "  --to BASE     write them in BASE: 2, 8, 10 or 16 (10 when omitted)\n"
-           "  -h, --help    print this help and exit\n"
-           "  --version     print the version and exit\n"
-           "  --            end of options: every later argument is a NUMBER\n"
-           "\n"
-           "Each NUMBER, or each line of standard input when none is given, is\n"
-           "converted as the window's \"=\" converts its display, and printed on a line\n"
-           "of its own. In bases 2, 8 and 16 the fraction follows \",\"; in base 10 it\n"
-           "follows the locale's decimal separator (here \""
-        << format.decimalSeparator
-        << "\"), and a sign and an exponent may be given.\n"
-           "\n"
-           "  basecalc --from 16 --to 10 FF         prints 255\n"
-           "  basecalc --from 2 --to 16 101,1       prints 5,8\n"
-           "  printf '7\\n10\\n' | basecalc --to 2    prints 111 and 1010\n"
-           "\n"
-           "Exit status: 0 when every number was converted, 1 when one failed (its\n"
-           "error is printed on standard error and the next goes on), 2 for a wrong\n"
-           "command line.\n";
+void PrintUsage(BlockWriter& out, NumberFormat format) {
+    out.Append(
+        "Usage: basecalc [TOOLKIT-OPTION...]\n"
+        "       basecalc [--from BASE] [--to BASE] [--] [NUMBER...]\n"
+        "       basecalc --help | --version\n"
+        "\n"
+        "Without options, opens the calculator window, which needs a display\n"
+        "(DISPLAY or WAYLAND_DISPLAY). Toolkit options such as -platform NAME and\n"
+        "-style NAME are passed to the window.\n"
+        "\n"
+        "With --from or --to (or both), converts numbers without a window:\n"
+        "  --from BASE   read the numbers in BASE: 2, 8, 10 or 16 (10 when omitted)\n"
+        "  --to BASE     write them in BASE: 2, 8, 10 or 16 (10 when omitted)\n"
+        "                (also written --from=BASE and --to=BASE)\n"
+        "  --            end of options: every later argument is a NUMBER\n"
+        "  -h, --help    print this help and exit\n"
+        "  --version     print the version and exit\n"
+        "\n"
+        "Each NUMBER, or each line of standard input when none is given, is\n"
+        "converted as the window's \"=\" converts its display, and printed on a line\n"
+        "of its own. In bases 2, 8 and 16 the fraction follows \",\"; in base 10 it\n"
+        "follows the locale's decimal separator (here \"");
+    out.Append(format.decimalSeparator);
+    out.Append(
+        "\"), and a sign and an exponent\n"
+        "may be given. A number that starts with \"-\" needs no \"--\" before it.\n"
+        "\n"
+        "  basecalc --from 16 --to 10 FF         prints 255\n"
+        "  basecalc --from 2 --to 16 101,1       prints 5,8\n"
+        "  printf '7\\n10\\n' | basecalc --to 2    prints 111 and 1010\n"
+        "\n"
+        "An error is printed on standard error and the next number goes on; control\n"
+        "characters of a number it quotes are escaped: \\t, \\r, \\x1B, \\\\ for \"\\\".\n"
+        "Exit status: 0 when every number was converted, 1 when one failed, or\n"
+        "output could not be written, or memory ran out; 2 for a wrong command line.\n");
 }
 
-// One number: converted on out, or its error on err. False when it failed.
-bool ConvertOne(std::string_view utf8, const CommandLine& commandLine, NumberFormat format, std::ostream& out,
-                std::ostream& err) {
-    try {
-        const std::string shown =
-            ConvertNumber(Utf8ToCodePage(utf8), commandLine.from, commandLine.to, format);
-        out << CodePageToUtf8(shown) << '\n';
+constexpr std::string_view kOutOfMemory = "basecalc: out of memory\n";
+
+// The conversion of each number, one line of output or of standard error.
+class Converter {
+public:
+    Converter(const CommandLine& commandLine, NumberFormat format, BlockWriter& out, BlockWriter& err)
+        : commandLine_(commandLine), format_(format), out_(out), err_(err) {}
+
+    // One number, in UTF-8; `text` is the converter's to reuse. False when it failed.
+    bool One(std::string& text) {
+        Utf8ToCodePageInPlace(text);
+        try {
+            ConvertInPlace(text, commandLine_.from, commandLine_.to, format_);
+        } catch (const CalcError& error) {
+            ShowError(error.Message());
+            ReleaseIfHuge(text);
+            return false;
+        }
+        if (std::all_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            out_.Append(text);
+        } else {
+            AppendCodePageAsUtf8(shown_, text);
+            out_.Append(shown_);
+            shown_.clear();
+        }
+        out_.Append('\n');
+        ReleaseIfHuge(text);
         return true;
-    } catch (const CalcError& error) {
-        // Keep the order of results and errors when both streams go to one place.
-        out.flush();
-        err << kProgram << ": " << CodePageToUtf8(BoxText(error.Message())) << '\n';
-        return false;
     }
-}
 
-int Convert(const CommandLine& commandLine, std::istream& in, std::ostream& out, std::ostream& err,
-            NumberFormat format) {
-    bool allConverted = true;
-    if (!commandLine.numbers.empty()) {
-        for (const std::string& number : commandLine.numbers)
-            allConverted = ConvertOne(number, commandLine, format, out, err) && allConverted;
-    } else {
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            allConverted = ConvertOne(line, commandLine, format, out, err) && allConverted;
-            // A result is due as soon as its line is read, also through a pipe;
-            // flushing only before a wait keeps long inputs fast.
-            if (in.rdbuf()->in_avail() <= 0) out.flush();
+private:
+    // "basecalc: " and the message as the error box shows it, escaped, in one
+    // write; what was converted before is written first, so that the lines
+    // keep their order when both streams go to one place.
+    void ShowError(const std::string& message) {
+        line_.assign(kProgram);
+        line_ += ": ";
+        // The message turned to UTF-8 a piece at a time, so that a long
+        // quoted number is not held once more in full.
+        constexpr std::size_t kPiece = 4096;
+        for (std::size_t at = 0; at < message.size(); at += kPiece) {
+            AppendCodePageAsUtf8(shown_, std::string_view(message).substr(at, kPiece));
+            AppendEscaped(line_, shown_, '\0', UpperBytes::Kept);
+            shown_.clear();
         }
-        if (in.bad()) {
-            err << kProgram << ": error reading standard input\n";
-            allConverted = false;
-        }
+        if (TakesFinalDot(message)) line_ += '.';
+        line_ += '\n';
+        out_.Flush();
+        err_.Append(line_);
+        err_.Flush();
+        ReleaseIfHuge(line_);
     }
-    out.flush();
-    if (!out) {
-        err << kProgram << ": error writing standard output\n";
+
+    // A text that held a very long line gives its memory back, so that the
+    // next long line does not find it taken.
+    static void ReleaseIfHuge(std::string& text) {
+        constexpr std::size_t kKept = 1U << 20U;
+        if (text.capacity() > kKept) std::string().swap(text);
+    }
+
+    const CommandLine& commandLine_;
+    NumberFormat format_;
+    BlockWriter& out_;
+    BlockWriter& err_;
+    std::string shown_;
+    std::string line_;
+};
+
+void FlushBeforeWait(void* out) { static_cast<BlockWriter*>(out)->Flush(); }
+
+int Convert(const CommandLine& commandLine, ByteSource& in, BlockWriter& out, BlockWriter& err,
+            NumberFormat format) {
+    Converter converter(commandLine, format, out, err);
+    bool allConverted = true;
+    std::string text;
+    if (!commandLine.numbers.empty()) {
+        for (const std::string& number : commandLine.numbers) {
+            text.assign(number);
+            allConverted = converter.One(text) && allConverted;
+        }
+        return allConverted ? 0 : 1;
+    }
+    LineReader lines(in, FlushBeforeWait, &out);
+    try {
+        while (lines.Next(text)) {
+            if (!text.empty() && text.back() == '\r') text.pop_back();
+            allConverted = converter.One(text) && allConverted;
+        }
+    } catch (const InputFailed& failure) {
+        out.Flush();
+        std::string line = std::string(kProgram) + ": error reading standard input";
+        if (failure.error != 0) line += std::string(": ") + std::strerror(failure.error);
+        err.Append(line + '\n');
+        err.Flush();
         return 1;
     }
     return allConverted ? 0 : 1;
 }
+
+// Writes the text at once, if it can: the last words of a run that ends.
+void LastWords(ByteSink& err, std::string_view text) { static_cast<void>(err.Write(text)); }
+
+// A std::istream as a source, for the tests.
+class StreamSource final : public ByteSource {
+public:
+    explicit StreamSource(std::istream& in) : in_(in) {}
+    std::size_t Read(char* buffer, std::size_t size) override {
+        in_.read(buffer, static_cast<std::streamsize>(size));
+        if (in_.bad()) throw InputFailed{0};
+        return static_cast<std::size_t>(in_.gcount());
+    }
+
+private:
+    std::istream& in_;
+};
+
+// A std::ostream as a sink, for the tests.
+class StreamSink final : public ByteSink {
+public:
+    explicit StreamSink(std::ostream& out) : out_(out) {}
+    bool Write(std::string_view bytes) override {
+        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out_.flush();
+        return static_cast<bool>(out_);
+    }
+
+private:
+    std::ostream& out_;
+};
 
 } // namespace
 
@@ -259,36 +363,87 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
 }
 
 std::string ConvertNumber(const std::string& text, BaseIndex from, BaseIndex to, NumberFormat format) {
+    std::string display = text;
+    ConvertInPlace(display, from, to, format);
+    return display;
+}
+
+void ConvertInPlace(std::string& display, BaseIndex from, BaseIndex to, NumberFormat format) {
     // A new calculator, as at start: every field zero but newEntry.
     CalcState state;
     state.newEntry = 1;
-    std::string display = text;
     ResultKey(state, display, from, to, format);
-    return display;
+}
+
+int RunCommandLine(const CommandLine& commandLine, ByteSource& in, ByteSink& out, ByteSink& err,
+                   NumberFormat format) {
+    // Memory for the blocks first: without it, nothing else can run.
+    std::optional<BlockWriter> outBlocks;
+    std::optional<BlockWriter> errBlocks;
+    try {
+        outBlocks.emplace(out);
+        errBlocks.emplace(err);
+    } catch (const std::bad_alloc&) {
+        LastWords(err, kOutOfMemory);
+        return 1;
+    }
+    try {
+        int status = 0;
+        switch (commandLine.mode) {
+        case CommandLine::Mode::Help: PrintUsage(*outBlocks, format); break;
+        case CommandLine::Mode::Version:
+            outBlocks->Append(std::string(kProgram) + ' ' + BASECALC_VERSION + '\n');
+            break;
+        case CommandLine::Mode::Misuse:
+            errBlocks->Append(commandLine.message + '\n');
+            status = 2;
+            break;
+        case CommandLine::Mode::Convert:
+            status = Convert(commandLine, in, *outBlocks, *errBlocks, format);
+            break;
+        case CommandLine::Mode::Window:
+            errBlocks->Append(std::string(kProgram) + ": no window from the command line\n");
+            status = 2;
+            break;
+        }
+        outBlocks->Flush();
+        errBlocks->Flush();
+        return status;
+    } catch (const OutputFailed& failure) {
+        // Nothing more is written there; one line says why, where it still can be.
+        if (failure.sink == &out) {
+            std::string line = std::string(kProgram) + ": error writing standard output";
+            if (*out.Reason() != '\0') line += std::string(": ") + out.Reason();
+            LastWords(err, line + '\n');
+        }
+        return 1;
+    } catch (const std::bad_alloc&) {
+        // What was converted goes out first, when it can; the block needs no memory.
+        try {
+            outBlocks->Flush();
+        } catch (const OutputFailed&) {
+        }
+        LastWords(err, kOutOfMemory);
+        return 1;
+    } catch (const std::length_error&) {
+        LastWords(err, kOutOfMemory);
+        return 1;
+    }
 }
 
 int RunCommandLine(const CommandLine& commandLine, std::istream& in, std::ostream& out, std::ostream& err,
                    NumberFormat format) {
-    switch (commandLine.mode) {
-    case CommandLine::Mode::Help: PrintUsage(out, format); break;
-    case CommandLine::Mode::Version: out << kProgram << ' ' << BASECALC_VERSION << '\n'; break;
-    case CommandLine::Mode::Misuse: err << commandLine.message << '\n'; return 2;
-    case CommandLine::Mode::Convert: return Convert(commandLine, in, out, err, format);
-    case CommandLine::Mode::Window: err << kProgram << ": no window from the command line\n"; return 2;
-    }
-    out.flush();
-    if (!out) {
-        err << kProgram << ": error writing standard output\n";
-        return 1;
-    }
-    return 0;
+    StreamSource source(in);
+    StreamSink outSink(out);
+    StreamSink errSink(err);
+    return RunCommandLine(commandLine, source, outSink, errSink, format);
 }
 
 int RunCommandLine(const CommandLine& commandLine) {
-    // The C++ streams on their own buffers: a filter over a long input then
-    // writes in blocks, and in_avail sees what is already read.
-    std::ios::sync_with_stdio(false);
-    return RunCommandLine(commandLine, std::cin, std::cout, std::cerr, NumberFormat{ReadLocaleSeparator()});
+    FdSource in(STDIN_FILENO);
+    FdSink out(STDOUT_FILENO);
+    FdSink err(STDERR_FILENO);
+    return RunCommandLine(commandLine, in, out, err, NumberFormat{ReadLocaleSeparator()});
 }
 
 } // namespace basecalc

@@ -4,6 +4,7 @@
 // so every option works with no X server and no Wayland compositor. With no
 // argument (or only the toolkit's own options) the program is the window.
 
+#include "cli/line_io.h"
 #include "numbers/format.h"
 #include "numbers/positional.h"
 
@@ -31,6 +32,10 @@ struct CommandLine {
     std::vector<std::string> numbers;
     // Misuse: the whole line for standard error, without the final newline.
     std::string message;
+    // Whether the toolkit's options name a platform or an X display
+    // (-platform NAME, -display NAME), so that the window may start where the
+    // environment names no display.
+    bool displayChosen = false;
 };
 
 // Reads the arguments after the program name. Options of the toolkit
@@ -39,7 +44,7 @@ struct CommandLine {
 // an argument that starts with "-" and then a digit, "." or "," is a number,
 // so negative decimal numbers need no "--".
 //   {}                                 -> Window
-//   {"-platform", "offscreen"}         -> Window
+//   {"-platform", "offscreen"}         -> Window, displayChosen
 //   {"--from", "16", "FF"}             -> Convert, from 3 (16), to 2 (10), numbers {"FF"}
 //   {"--to=2", "-5"}                   -> Convert, from 2 (10), to 0 (2), numbers {"-5"}
 //   {"--frm"}                          -> Misuse: "basecalc: unknown option '--frm'; see 'basecalc --help'"
@@ -56,15 +61,31 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments);
 //   ConvertNumber("1,5", 2, 0, {'.'}) throws EConvertError "'1,5' is not a valid floating point value"
 std::string ConvertNumber(const std::string& text, BaseIndex from, BaseIndex to, NumberFormat format);
 
+// ConvertNumber on `display` itself, whose room is reused: the result
+// replaces the text; after a throw it holds what the display would.
+void ConvertInPlace(std::string& display, BaseIndex from, BaseIndex to, NumberFormat format);
+
 // Runs a command line whose mode is not Window and gives the exit status:
 //   Help, Version: the usage or "basecalc VERSION" on out, 0;
 //   Misuse: the message on err, 2;
 //   Convert: each number (or each line of in, a final CR dropped) converted
 //   and printed on its own line of out; a number that fails prints
-//   "basecalc: " and the error's text as the error box shows it on err, and
-//   the next one goes on; 0 when all converted, 1 when any failed or out
-//   could not be written.
+//   "basecalc: " and the error's text as the error box shows it on err, its
+//   control characters and backslashes escaped as AppendEscaped
+//   (tools/printable.h) escapes them, in one write, and the next one goes on;
+//   0 when all converted, 1 when any failed.
+// Whatever the mode: when out cannot be written, the run stops at once with
+// "basecalc: error writing standard output: REASON" on err, 1; when err
+// cannot, it stops, 1; when in cannot be read, "basecalc: error reading
+// standard input: REASON", 1; when memory runs out, what was converted is
+// written and then "basecalc: out of memory", 1.
+// Output goes out in blocks, and before each read of in that might wait.
 // Text crosses in UTF-8 and is the code page inside, as in the window.
+int RunCommandLine(const CommandLine& commandLine, ByteSource& in, ByteSink& out, ByteSink& err,
+                   NumberFormat format);
+
+// The same over C++ streams (the tests' strings); a failed write of out
+// has no reason to give.
 int RunCommandLine(const CommandLine& commandLine, std::istream& in, std::ostream& out, std::ostream& err,
                    NumberFormat format);
 

@@ -23,6 +23,7 @@ endmacro()
 
 set(expected
     bin/basecalc
+    lib/basecalc/basecalc
     share/applications/basecalc.desktop
     share/metainfo/${APP_ID}.metainfo.xml
     share/icons/hicolor/16x16/apps/basecalc.png
@@ -48,19 +49,35 @@ foreach(path IN LISTS installed)
   endif()
 endforeach()
 
-if(EXISTS ${PREFIX}/bin/basecalc)
-  file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${PREFIX}/bin/basecalc
-       RESOLVED_DEPENDENCIES_VAR resolved UNRESOLVED_DEPENDENCIES_VAR unresolved)
-  if(unresolved)
-    fail("bin/basecalc needs libraries that are not found: ${unresolved}")
-  endif()
-  foreach(lib IN LISTS resolved)
-    # An installed program must not reach back into the build tree.
-    string(FIND "${lib}" "${BUILD_DIR}" at)
-    if(NOT at EQUAL -1)
-      fail("bin/basecalc loads ${lib} from the build tree")
+foreach(program IN ITEMS bin/basecalc lib/basecalc/basecalc)
+  if(EXISTS ${PREFIX}/${program})
+    file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${PREFIX}/${program}
+         RESOLVED_DEPENDENCIES_VAR resolved UNRESOLVED_DEPENDENCIES_VAR unresolved)
+    if(unresolved)
+      fail("${program} needs libraries that are not found: ${unresolved}")
     endif()
-  endforeach()
+    foreach(lib IN LISTS resolved)
+      # An installed program must not reach back into the build tree.
+      string(FIND "${lib}" "${BUILD_DIR}" at)
+      if(NOT at EQUAL -1)
+        fail("${program} loads ${lib} from the build tree")
+      endif()
+      # The command line starts without the toolkit.
+      if(program STREQUAL "bin/basecalc" AND lib MATCHES "libQt")
+        fail("bin/basecalc loads ${lib}")
+      endif()
+    endforeach()
+  endif()
+endforeach()
+
+# The installed program hands the window to the installed window's program,
+# which keeps running (it would fail at once if it were not found).
+if(EXISTS ${PREFIX}/bin/basecalc)
+  execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ${PREFIX}/bin/basecalc
+                  TIMEOUT 3 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc MATCHES "timeout")
+    fail("bin/basecalc did not start the window: ${rc} ${err}")
+  endif()
 endif()
 
 # Each PNG's header must give the size of the folder it sits in: the width and

@@ -14,10 +14,18 @@
 // it is read: the keys of a `keys` line before an unknown one have been
 // pressed and printed. 1 when the script cannot be read, memory runs out or
 // the transcript cannot be written.
+//
+// The display and the error messages (which may quote it) are written with
+// their control characters, backslashes and bytes above 126 escaped as
+// AppendEscaped (tools/printable.h) does: "\x1B[2J" for ESC [ 2 J, "\r" for
+// CR, "\\" for a backslash, "\xC6" for the code page's Cyrillic letter. So a
+// script cannot drive the terminal that shows its transcript, and each
+// transcript line stays one line.
 
 #include "engine/calc.h"
 #include "numbers/errors.h"
 #include "tools/key_script.h"
+#include "tools/printable.h"
 #include "tools/script_reader.h"
 
 #include <cerrno>
@@ -36,10 +44,18 @@ using basecalc::keyscript::Key;
 using basecalc::keyscript::ScriptReader;
 using basecalc::keyscript::Step;
 
-void PrintDisplay(const Calculator& calc) { std::cout << '"' << calc.display << "\"\n"; }
+// Text of the script's making, as the transcript shows it: escaped.
+std::string Shown(std::string_view text) {
+    std::string shown;
+    basecalc::AppendEscaped(shown, text, '\0', basecalc::UpperBytes::Escaped);
+    return shown;
+}
+
+void PrintDisplay(const Calculator& calc) { std::cout << '"' << Shown(calc.display) << "\"\n"; }
 
 void PrintDisplay(const Calculator& calc, const basecalc::CalcError& error) {
-    std::cout << '"' << calc.display << "\" ! " << error.ClassName() << ": " << error.Message() << '\n';
+    std::cout << '"' << Shown(calc.display) << "\" ! " << error.ClassName() << ": " << Shown(error.Message())
+              << '\n';
 }
 
 // A key press and its transcript line; an error is reported and play goes on,

@@ -1,24 +1,20 @@
-// basecalc: the calculator window and its event loop, or, with options, the
-// help, the version or a conversion without a window.
+// The calculator window and its event loop: the program that bin/basecalc
+// starts in its place when no option of the command line asks for something
+// else. Started on its own, it answers the command line the same way.
 
 #include "window/app_title.h"
 #include "window/calc_window.h"
-#include "cli/command_line.h"
 #include "cli/locale_separator.h"
+#include "cli/program.h"
 #include "window/qt_translations.h"
 #include "cli/session_bus.h"
 
 #include <QApplication>
 
 #include <clocale>
-#include <string_view>
-#include <vector>
 
 int main(int argc, char* argv[]) {
-    // Before any display is needed: the options of ours work without one.
-    const basecalc::CommandLine commandLine =
-        basecalc::ParseCommandLine(std::vector<std::string_view>(argv + (argc > 0 ? 1 : 0), argv + argc));
-    if (commandLine.mode != basecalc::CommandLine::Mode::Window) return basecalc::RunCommandLine(commandLine);
+    if (const auto status = basecalc::RunWithoutWindow(argc, argv)) return *status;
 
     basecalc::AvoidSessionBusAutolaunch();
     QApplication app(argc, argv);

@@ -171,7 +171,7 @@ TEST(CommandLineInput, EachLineIsANumber) {
 
 TEST(CommandLineInput, OnlyTheFinalCarriageReturnIsDropped) {
     const Outcome run = RunLine({"--from", "10"}, "1\r\r\n");
-    EXPECT_EQ(run.err, "basecalc: '1\r' is not a valid floating point value.\n");
+    EXPECT_EQ(run.err, "basecalc: '1\\r' is not a valid floating point value.\n");
     EXPECT_EQ(run.status, 1);
 }
 
