@@ -239,10 +239,12 @@ public:
         try {
             ConvertInPlace(text, commandLine_.from, commandLine_.to, format_);
         } catch (const CalcError& error) {
-            ShowError(error.Message());
+            // The message may quote all of a long text: that text goes first.
             ReleaseIfHuge(text);
+            ShowError(error.Message());
             return false;
         }
+        err_.Flush();
         if (std::all_of(text.begin(), text.end(),
                         [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
             out_.Append(text);
@@ -257,12 +259,15 @@ public:
     }
 
 private:
-    // "basecalc: " and the message as the error box shows it, escaped, in one
-    // write; what was converted before is written first, so that the lines
-    // keep their order when both streams go to one place.
+    // "basecalc: " and the message as the error box shows it, escaped. The
+    // line is never split between writes; what was converted before it is
+    // written first (and it before what is converted after), so that the
+    // lines keep their order when both streams go to one place.
     void ShowError(const std::string& message) {
         line_.assign(kProgram);
         line_ += ": ";
+        // Room for the usual message (nothing escaped, ASCII) in one piece.
+        line_.reserve(line_.size() + message.size() + 2);
         // The message turned to UTF-8 a piece at a time, so that a long
         // quoted number is not held once more in full.
         constexpr std::size_t kPiece = 4096;
@@ -275,7 +280,6 @@ private:
         line_ += '\n';
         out_.Flush();
         err_.Append(line_);
-        err_.Flush();
         ReleaseIfHuge(line_);
     }
 
@@ -294,7 +298,16 @@ private:
     std::string line_;
 };
 
-void FlushBeforeWait(void* out) { static_cast<BlockWriter*>(out)->Flush(); }
+// Both writers: at most one of them holds anything.
+struct Writers {
+    BlockWriter& out;
+    BlockWriter& err;
+};
+
+void FlushBeforeWait(void* writers) {
+    static_cast<Writers*>(writers)->out.Flush();
+    static_cast<Writers*>(writers)->err.Flush();
+}
 
 int Convert(const CommandLine& commandLine, ByteSource& in, BlockWriter& out, BlockWriter& err,
             NumberFormat format) {
@@ -308,7 +321,8 @@ int Convert(const CommandLine& commandLine, ByteSource& in, BlockWriter& out, Bl
         }
         return allConverted ? 0 : 1;
     }
-    LineReader lines(in, FlushBeforeWait, &out);
+    Writers writers{out, err};
+    LineReader lines(in, FlushBeforeWait, &writers);
     try {
         while (lines.Next(text)) {
             if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -418,10 +432,13 @@ int RunCommandLine(const CommandLine& commandLine, ByteSource& in, ByteSink& out
         }
         return 1;
     } catch (const std::bad_alloc&) {
-        // What was converted goes out first, when it can; the block needs no memory.
-        try {
-            outBlocks->Flush();
-        } catch (const OutputFailed&) {
+        // What was converted and refused goes out first, when it can: the
+        // blocks need no memory.
+        for (BlockWriter* blocks : {&*outBlocks, &*errBlocks}) {
+            try {
+                blocks->Flush();
+            } catch (const OutputFailed&) {
+            }
         }
         LastWords(err, kOutOfMemory);
         return 1;

@@ -72,8 +72,9 @@ void ConvertInPlace(std::string& display, BaseIndex from, BaseIndex to, NumberFo
 //   and printed on its own line of out; a number that fails prints
 //   "basecalc: " and the error's text as the error box shows it on err, its
 //   control characters and backslashes escaped as AppendEscaped
-//   (tools/printable.h) escapes them, in one write, and the next one goes on;
-//   0 when all converted, 1 when any failed.
+//   (tools/printable.h) escapes them, and the next one goes on; 0 when all
+//   converted, 1 when any failed. An error line is never split between
+//   writes, and the lines of out and err keep their order.
 // Whatever the mode: when out cannot be written, the run stops at once with
 // "basecalc: error writing standard output: REASON" on err, 1; when err
 // cannot, it stops, 1; when in cannot be read, "basecalc: error reading

@@ -156,7 +156,16 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"cyrillic_comes_back_as_utf8", {"--from", "16", "\xD0\x96"}, kPoint, "",
                     "basecalc: '\xD0\x96' is not a valid floating point value.\n", 1},
         ConvertCase{"malformed_utf8_is_a_question_mark", {"--from", "16", "\xFF"}, kPoint, "",
-                    "basecalc: '?' is not a valid floating point value.\n", 1}),
+                    "basecalc: '?' is not a valid floating point value.\n", 1},
+        // What the terminal would take as control goes out escaped.
+        ConvertCase{"escape_and_bell_escaped", {"--to", "2", "1\x1B[2J\a"}, kPoint, "",
+                    "basecalc: '1\\x1B[2J\\x07' is not a valid floating point value.\n", 1},
+        ConvertCase{"carriage_return_tab_and_delete_escaped", {"--to", "2", "1\r\t2\x7F"}, kPoint, "",
+                    "basecalc: '1\\r\\t2\\x7F' is not a valid floating point value.\n", 1},
+        ConvertCase{"backslash_doubled", {"--to", "2", "\\x1B"}, kPoint, "",
+                    "basecalc: '\\\\x1B' is not a valid floating point value.\n", 1},
+        ConvertCase{"cyrillic_beside_an_escape_stays_utf8", {"--to", "2", "\xD0\x96\x1B"}, kPoint, "",
+                    "basecalc: '\xD0\x96\\x1B' is not a valid floating point value.\n", 1}),
     [](const testing::TestParamInfo<ConvertCase>& row) { return std::string(row.param.name); });
 // clang-format on
 
@@ -173,6 +182,13 @@ TEST(CommandLineInput, OnlyTheFinalCarriageReturnIsDropped) {
     const Outcome run = RunLine({"--from", "10"}, "1\r\r\n");
     EXPECT_EQ(run.err, "basecalc: '1\\r' is not a valid floating point value.\n");
     EXPECT_EQ(run.status, 1);
+}
+
+TEST(CommandLineInput, ANulByteOfALineIsEscaped) {
+    const Outcome run = RunLine({"--to", "2"}, std::string("1\0"
+                                                           "2\n",
+                                                           4));
+    EXPECT_EQ(run.err, "basecalc: '1\\02' is not a valid floating point value.\n");
 }
 
 TEST(CommandLineInput, NoInputNoOutput) {
@@ -194,6 +210,13 @@ TEST(CommandLineOutput, HelpAndVersion) {
     EXPECT_EQ(help.err, "");
     // The help names the separator in force.
     EXPECT_NE(RunLine({"-h"}, "", kComma).out.find("(here \",\")"), std::string::npos);
+    // The conversion's usage shows both bases as optional, and the joined
+    // form is named; every line fits a terminal of 80 columns.
+    EXPECT_NE(help.out.find("\n       basecalc [--from BASE] [--to BASE] [--] [NUMBER...]\n"),
+              std::string::npos);
+    EXPECT_NE(help.out.find("--from=BASE"), std::string::npos);
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
 
     const Outcome version = RunLine({"--version"});
     EXPECT_EQ(version.status, 0);
