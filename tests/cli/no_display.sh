@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's command line with no display to reach: DISPLAY, WAYLAND_DISPLAY
 # and QT_QPA_PLATFORM unset. Help, version, misuse and conversions answer
-# without a window; the toolkit's own options still reach the window.
+# without a window and without the toolkit; the window alone says that it
+# needs a display; the toolkit's own options still reach the window.
 #   no_display.sh PROGRAM
 # The decimal comma comes from the German locale (Debian package locales-all).
 set -uo pipefail
@@ -63,6 +64,20 @@ if [ "$(LC_ALL=de_DE.UTF-8 locale decimal_point 2>/dev/null)" = , ]; then
 else
     fail "the locale de_DE.UTF-8 is not installed (Debian package locales-all)"
 fi
+
+# The window alone, with no display to reach: one line that says so, not the
+# toolkit's abort.
+check window_without_display 1 "" \
+    "basecalc: the window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set; 'basecalc --help' shows the command line" \
+    C.UTF-8 --
+check window_without_display_after_a_style 1 "" \
+    "basecalc: the window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set; 'basecalc --help' shows the command line" \
+    C.UTF-8 -- -style fusion
+
+# The command line loads no library of the toolkit.
+LD_DEBUG=libs env -u DISPLAY "$program" --from 16 --to 10 FF 2>"$work/libs" >/dev/null
+grep -q 'calling init' "$work/libs" || fail "LD_DEBUG=libs shows no library loaded: $(head -n 2 "$work/libs")"
+grep -qi 'libQt' "$work/libs" && fail "the command line loads the toolkit: $(grep -i -m 1 'libQt' "$work/libs")"
 
 # The toolkit's options reach the window: an unknown platform is the toolkit's
 # own failure, and the offscreen one starts the window.
