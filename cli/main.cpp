@@ -1,5 +1,5 @@
 // basecalc: the command line, answered here without the toolkit; the window
-// is the program in lib/basecalc/, started in this process's place.
+// is the program in libexec/basecalc/, started in this process's place.
 
 #include "cli/program.h"
 

@@ -36,7 +36,7 @@ const std::string_view kNoDisplayMessage =
 std::string WindowProgramPath(std::string_view self) {
     const std::size_t slash = self.rfind('/');
     const std::string_view folder = slash == std::string_view::npos ? "." : self.substr(0, slash);
-    return std::string(folder) + "/../lib/basecalc/basecalc";
+    return std::string(folder) + "/../libexec/basecalc/basecalc";
 }
 
 bool DisplayGiven(const CommandLine& commandLine, const char* (*getenv)(const char*)) {

@@ -12,11 +12,11 @@
 namespace basecalc {
 
 // Where the window's program lies, from the path of the running one: the
-// program "basecalc" in lib/basecalc/ beside the folder of `self` (bin/ of
+// program "basecalc" in libexec/basecalc/ beside the folder of `self` (bin/ of
 // the build tree and of an installation alike). The window takes its title
 // from that file's name, so it is "basecalc" too.
-//   WindowProgramPath("/usr/bin/basecalc")      == "/usr/bin/../lib/basecalc/basecalc"
-//   WindowProgramPath("/home/u/b/build/bin/basecalc") == "/home/u/b/build/bin/../lib/basecalc/basecalc"
+//   WindowProgramPath("/usr/bin/basecalc")      == "/usr/bin/../libexec/basecalc/basecalc"
+//   WindowProgramPath("/home/u/b/build/bin/basecalc") == "/home/u/b/build/bin/../libexec/basecalc/basecalc"
 std::string WindowProgramPath(std::string_view self);
 
 // Whether the window has a display to open: the environment names one

@@ -23,7 +23,7 @@ endmacro()
 
 set(expected
     bin/basecalc
-    lib/basecalc/basecalc
+    libexec/basecalc/basecalc
     share/applications/basecalc.desktop
     share/metainfo/${APP_ID}.metainfo.xml
     share/icons/hicolor/16x16/apps/basecalc.png
@@ -49,7 +49,7 @@ foreach(path IN LISTS installed)
   endif()
 endforeach()
 
-foreach(program IN ITEMS bin/basecalc lib/basecalc/basecalc)
+foreach(program IN ITEMS bin/basecalc libexec/basecalc/basecalc)
   if(EXISTS ${PREFIX}/${program})
     file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${PREFIX}/${program}
          RESOLVED_DEPENDENCIES_VAR resolved UNRESOLVED_DEPENDENCIES_VAR unresolved)

@@ -64,11 +64,11 @@ TEST(Program, TheNoDisplayMessageIsOneLineThatNamesTheHelp) {
 }
 
 TEST(Program, TheWindowsProgramLiesBesideTheBinFolder) {
-    EXPECT_EQ(WindowProgramPath("/usr/bin/basecalc"), "/usr/bin/../lib/basecalc/basecalc");
+    EXPECT_EQ(WindowProgramPath("/usr/bin/basecalc"), "/usr/bin/../libexec/basecalc/basecalc");
     EXPECT_EQ(WindowProgramPath("/home/u/src/build/bin/basecalc"),
-              "/home/u/src/build/bin/../lib/basecalc/basecalc");
-    EXPECT_EQ(WindowProgramPath("/basecalc"), "/../lib/basecalc/basecalc");
-    EXPECT_EQ(WindowProgramPath("basecalc"), "./../lib/basecalc/basecalc");
+              "/home/u/src/build/bin/../libexec/basecalc/basecalc");
+    EXPECT_EQ(WindowProgramPath("/basecalc"), "/../libexec/basecalc/basecalc");
+    EXPECT_EQ(WindowProgramPath("basecalc"), "./../libexec/basecalc/basecalc");
 }
 
 } // namespace
