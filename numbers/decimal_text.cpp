@@ -2,9 +2,9 @@
 
 #include "numbers/internal/bignum.h"
 #include "numbers/decimal.h"
-#include "numbers/internal/fp_env.h"
+#include "numbers/internal/double_bits.h"
 
-#include <cmath>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -28,13 +28,14 @@ struct Digits {
     int exponent = 0;
 };
 
-// Step 1: the exact decimal expansion of a finite nonzero magnitude.
-Digits ExactDigits(double magnitude) {
-    int binaryExponent = 0;
-    const double fraction = std::frexp(magnitude, &binaryExponent); // magnitude = fraction * 2^e
-    // A 53-bit integer significand: magnitude = m * 2^(e - 53).
-    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int e2 = binaryExponent - 53;
+// Step 1: the exact decimal expansion of a finite nonzero value, from its
+// bits: |value| = m × 2^e2 with m odd once its trailing zero bits move into
+// the exponent, so an integer needs no powers of 5 at all.
+Digits ExactDigits(double value) {
+    const detail::DecomposedDouble d = detail::Decompose(value);
+    const int zeros = std::countr_zero(d.significand);
+    const std::uint64_t m = d.significand >> zeros;
+    const int e2 = d.exponent + zeros;
     BigUint n(m);
     int e10 = 0;
     if (e2 >= 0) {
@@ -120,17 +121,16 @@ std::string Plain(const Digits& d, char separator) {
 } // namespace
 
 std::string DecimalText(double value, NumberFormat format) {
-    FlagsScope flags;
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0";
+    if (detail::IsNaNDouble(value)) return "NAN";
+    if (detail::IsInfiniteDouble(value)) return detail::SignBit(value) ? "-INF" : "INF";
+    if (detail::IsZeroDouble(value)) return "0";
 
-    Digits d = ExactDigits(std::fabs(value));
+    Digits d = ExactDigits(value);
     RoundNearestEven(d, kFirstRoundDigits);
     CutHalfUp(d, kShownDigits);
     d.digits.erase(d.digits.find_last_not_of('0') + 1);
 
-    std::string text = value < 0 ? "-" : "";
+    std::string text = detail::SignBit(value) ? "-" : "";
     const bool scientific = d.exponent > kMaxPlainExponent || d.exponent < kMinPlainExponent;
     text += scientific ? Scientific(d, format.decimalSeparator) : Plain(d, format.decimalSeparator);
     return text;

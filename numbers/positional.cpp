@@ -4,13 +4,12 @@
 #include "numbers/internal/decimal_parse.h"
 #include "numbers/errors.h"
 #include "numbers/extended.h"
-#include "numbers/internal/fp_env.h"
+#include "numbers/internal/double_bits.h"
 #include "numbers/internal/positional_weights.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 namespace basecalc {
@@ -60,7 +59,14 @@ private:
             return kNoDigit; // no letter outside the six has a value
         }
         const auto value = detail::ParseDecimal(std::string_view(&c, 1), format_);
-        return value ? static_cast<std::int32_t>(value->ToDouble()) : kNoDigit;
+        return value ? SmallIntegerValue(*value) : kNoDigit;
+    }
+
+    // The value of an integer 0..9, as a one-character decimal text reads.
+    static std::int32_t SmallIntegerValue(Extended x) {
+        if (x.IsZero()) return 0;
+        const int shift = 63 - (x.BiasedExponent() - Extended::kExponentBias);
+        return static_cast<std::int32_t>(x.Significand() >> shift);
     }
 
     bool hex_;
@@ -114,7 +120,7 @@ public:
         if (d != 0) {
             const Extended product = d == 1 ? w : kDigitValues[static_cast<std::size_t>(d)] * w;
             const double rounded = (Extended::FromDouble(accum_) + product).ToDouble();
-            if (std::isinf(rounded)) throw EOverflow(); // accum keeps its value
+            if (detail::IsInfiniteDouble(rounded)) throw EOverflow(); // accum keeps its value
             accum_ = rounded;
         }
         return SumCanStillChange(w);
@@ -186,39 +192,69 @@ double ReadPositional(std::string_view text, BaseIndex base, NumberFormat format
 
 double ReadDecimal(std::string_view text, NumberFormat format) {
     const double rounded = DecimalToExtended(text, format).ToDouble();
-    if (std::isinf(rounded)) throw EOverflow();
+    if (detail::IsInfiniteDouble(rounded)) throw EOverflow();
     return rounded;
 }
 
 constexpr char kDigitChars[] = "0123456789ABCDEF";
 
-// 2^63: the first magnitude whose truncation does not fit a signed 64-bit
-// integer (-2^63 itself does).
-constexpr double kTwoTo63 = 0x1p63;
+// The integer digits of n in base 2^bitsPerDigit, most significant first.
+void AppendIntegerDigits(std::string& text, std::uint64_t n, int bitsPerDigit) {
+    const std::uint64_t mask = (std::uint64_t{1} << bitsPerDigit) - 1;
+    int shift =
+        (std::max(static_cast<int>(std::bit_width(n)), 1) + bitsPerDigit - 1) / bitsPerDigit * bitsPerDigit;
+    while (shift > 0) {
+        shift -= bitsPerDigit;
+        text += kDigitChars[(n >> shift) & mask];
+    }
+}
 
+// The digits of the fraction f / 2^fractionBits (0 < f < 2^fractionBits,
+// f < 2^53) in base 2^bitsPerDigit: the exact expansion, which ends with a
+// nonzero digit since the base is a power of two.
+void AppendFractionDigits(std::string& text, std::uint64_t f, int fractionBits, int bitsPerDigit) {
+    // Step 1: the fraction on a whole number of digits, padded at its end.
+    const int digits = (fractionBits + bitsPerDigit - 1) / bitsPerDigit;
+    const int padding = digits * bitsPerDigit - fractionBits; // below bitsPerDigit: f stays below 2^56
+    const std::uint64_t padded = f << padding;
+    // Step 2: the last nonzero digit holds the padded fraction's lowest set bit.
+    const int last = digits - std::countr_zero(padded) / bitsPerDigit;
+    // Step 3: the digits, the first ones zero while the fraction is small.
+    const std::uint64_t mask = (std::uint64_t{1} << bitsPerDigit) - 1;
+    for (int i = 1; i <= last; ++i) {
+        const int shift = (digits - i) * bitsPerDigit;
+        text += shift >= 64 ? '0' : kDigitChars[(padded >> shift) & mask];
+    }
+}
+
+// The exact expansion, from the double's bits: magnitude = m × 2^e splits
+// into the integer m >> -e and the fraction of -e bits below the point.
 std::string WritePositional(double value, int radix) {
-    if (!(value >= -kTwoTo63 && value < kTwoTo63)) throw EInvalidOp(); // NaN fails both tests
-    const double magnitude = std::fabs(value);
-    auto integer = static_cast<std::uint64_t>(magnitude);
-    double fraction = magnitude - static_cast<double>(integer); // exact
+    if (!detail::IsFiniteDouble(value)) throw EInvalidOp();
+    const detail::DecomposedDouble d = detail::Decompose(value);
+    // Magnitudes from 2^63 up do not fit a signed 64-bit integer; -2^63 does.
+    const int top = static_cast<int>(std::bit_width(d.significand)) - 1 + d.exponent;
+    const bool twoTo63 = top == 63 && (d.significand & (d.significand - 1)) == 0;
+    if (top > 63 || (top == 63 && !(d.negative && twoTo63))) throw EInvalidOp();
 
-    std::string text = value < 0 ? "-" : "";
-    // Integer digits, least significant first, then reversed.
-    const std::size_t start = text.size();
-    do {
-        text += kDigitChars[integer % static_cast<unsigned>(radix)];
-        integer /= static_cast<unsigned>(radix);
-    } while (integer != 0);
-    std::reverse(text.begin() + static_cast<std::ptrdiff_t>(start), text.end());
+    const int bitsPerDigit = std::countr_zero(static_cast<unsigned>(radix));
+    std::uint64_t integer = 0;
+    std::uint64_t fraction = 0;
+    int fractionBits = 0;
+    if (d.exponent >= 0) {
+        integer = d.significand << d.exponent;
+    } else {
+        fractionBits = -d.exponent;
+        integer = fractionBits >= 64 ? 0 : d.significand >> fractionBits;
+        fraction =
+            fractionBits >= 64 ? d.significand : d.significand & ((std::uint64_t{1} << fractionBits) - 1);
+    }
 
-    // Fraction digits: multiplying by a power of two is exact, so this is the
-    // exact expansion and ends with a nonzero digit.
-    if (fraction != 0) text += ',';
-    while (fraction != 0) {
-        fraction *= radix;
-        const auto digit = static_cast<int>(fraction);
-        fraction -= digit;
-        text += kDigitChars[digit];
+    std::string text = d.negative && d.significand != 0 ? "-" : "";
+    AppendIntegerDigits(text, integer, bitsPerDigit);
+    if (fraction != 0) {
+        text += ',';
+        AppendFractionDigits(text, fraction, fractionBits, bitsPerDigit);
     }
     return text;
 }
@@ -227,14 +263,12 @@ std::string WritePositional(double value, int radix) {
 
 std::optional<double> ReadInBase(std::string_view text, BaseIndex base, NumberFormat format) {
     if (!IsBase(base)) return std::nullopt;
-    FlagsScope flags;
     if (base == kDecimal) return ReadDecimal(text, format);
     return ReadPositional(text, base, format);
 }
 
 std::optional<std::string> WriteInBase(double value, BaseIndex base, NumberFormat format) {
     if (!IsBase(base)) return std::nullopt;
-    FlagsScope flags;
     if (base == kDecimal) return DecimalText(value, format);
     return WritePositional(value, *PositionalRadix(base));
 }
