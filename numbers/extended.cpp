@@ -252,6 +252,45 @@ constexpr std::uint64_t kDoubleExponentMask = std::uint64_t{0x7FF} << kDoubleFra
 constexpr std::uint64_t kDoubleQuietBit = std::uint64_t{1} << (kDoubleFractionBits - 1);
 constexpr std::uint64_t kDoubleDefaultNaN = kDoubleSignBit | kDoubleExponentMask | kDoubleQuietBit;
 
+// The short paths of the two conversions, for the values a calculator meets
+// nearly always: a normal double, and an extended value that rounds to one.
+// The exponent bias differs by 16383 - 1023; the significand gains or loses
+// its 11 lowest bits, and a double's leading bit is implicit.
+constexpr std::int64_t kBiasDifference = Extended::kExponentBias - 1023;
+constexpr int kExtraSignificandBits = Extended::kSignificandBits - 1 - kDoubleFractionBits; // 11
+
+// A normal double exactly, or no value for a zero, a subnormal, an infinity
+// or a NaN.
+std::optional<Extended> FromNormalDouble(std::uint64_t bits) {
+    const std::uint64_t field = (bits & kDoubleExponentMask) >> kDoubleFractionBits;
+    if (field == 0 || field == 0x7FF) return std::nullopt;
+    const std::uint64_t significand = ((bits & kDoubleFractionMask) | std::uint64_t{1} << kDoubleFractionBits)
+                                      << kExtraSignificandBits;
+    return Extended::FromBits((bits & kDoubleSignBit) != 0,
+                              static_cast<std::uint16_t>(field + kBiasDifference), significand);
+}
+
+// A normal extended value (leading bit set) whose rounding to 53 bits lands
+// among the normal doubles or beyond them: the double, or no value for
+// anything else (a subnormal or zero result, a NaN, an infinity, an
+// unsupported encoding, the extended subnormals).
+std::optional<double> ToNormalDouble(Extended x) {
+    const std::int64_t exponent = std::int64_t{x.BiasedExponent()} - Extended::kExponentBias;
+    if ((x.Significand() >> 63) == 0 || !x.IsFinite() || exponent < 1 - 1023) return std::nullopt;
+    // To nearest, ties to even, on the 11 bits that fall off.
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << (kExtraSignificandBits - 1);
+    constexpr std::uint64_t kRest = (std::uint64_t{1} << kExtraSignificandBits) - 1;
+    std::uint64_t q = x.Significand() >> kExtraSignificandBits;
+    const std::uint64_t rest = x.Significand() & kRest;
+    if (rest > kHalf || (rest == kHalf && (q & 1) != 0)) ++q;
+    // A carry out of the 53 bits doubles the value: 2^53 is 2^52 one binade up.
+    const std::int64_t field = exponent + 1023 + static_cast<std::int64_t>(q >> (kDoubleFractionBits + 1));
+    const std::uint64_t sign = x.Negative() ? kDoubleSignBit : 0;
+    if (field >= 0x7FF) return std::bit_cast<double>(sign | kDoubleExponentMask);
+    return std::bit_cast<double>(sign | static_cast<std::uint64_t>(field) << kDoubleFractionBits |
+                                 (q & kDoubleFractionMask));
+}
+
 } // namespace
 
 Extended Extended::FromWide(bool negative, Uint128 q, std::int64_t exponent2, bool sticky) {
@@ -267,6 +306,7 @@ Extended Extended::FromWide(bool negative, Uint128 q, std::int64_t exponent2, bo
 
 Extended Extended::FromDouble(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
+    if (const auto normal = FromNormalDouble(bits)) return *normal;
     const bool negative = (bits & kDoubleSignBit) != 0;
     const auto field = static_cast<std::int64_t>((bits & kDoubleExponentMask) >> kDoubleFractionBits);
     const std::uint64_t fraction = bits & kDoubleFractionMask;
@@ -289,6 +329,7 @@ Extended Extended::FromInteger(std::int64_t value) {
 }
 
 double Extended::ToDouble() const {
+    if (const auto normal = ToNormalDouble(*this)) return *normal;
     const std::uint64_t sign = Negative() ? kDoubleSignBit : 0;
     switch (KindOf(*this)) {
     case Kind::kUnsupported: return std::bit_cast<double>(kDoubleDefaultNaN);

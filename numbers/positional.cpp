@@ -16,50 +16,66 @@ namespace basecalc {
 
 namespace {
 
-// Values of the hexadecimal letters "A".."F".
-constexpr std::array<std::int32_t, 6> HexLetterValues = {10, 11, 12, 13, 14, 15};
+constexpr std::int8_t kNoDigit = -1;
 
-constexpr std::int32_t kNoDigit = -1;
-constexpr std::int32_t kUnknown = -2;
+// The digits' values by character code: '0'..'9' in every base, and in base
+// 16 also the letters "A".."F" and "a".."f" (10..15); kNoDigit elsewhere.
+constexpr std::array<std::int8_t, 256> DigitTable(bool hex) {
+    std::array<std::int8_t, 256> table{};
+    table.fill(kNoDigit);
+    for (int d = 0; d < 10; ++d) table[static_cast<std::size_t>('0' + d)] = static_cast<std::int8_t>(d);
+    if (hex) {
+        for (int d = 0; d < 6; ++d) {
+            table[static_cast<std::size_t>('A' + d)] = static_cast<std::int8_t>(10 + d);
+            table[static_cast<std::size_t>('a' + d)] = static_cast<std::int8_t>(10 + d);
+        }
+    }
+    return table;
+}
+constexpr std::array<std::int8_t, 256> kHexDigitTable = DigitTable(true);
+constexpr std::array<std::int8_t, 256> kDigitTable = DigitTable(false);
 
 // The digit value of each character within one reading. A hexadecimal
-// letter takes its table value. Any other character is worth what the
-// decimal conversion makes of it as a one-character text: its digit, 0 for
-// the decimal separator, nothing otherwise. Looked up once per distinct
-// character, so a long text costs one table lookup a character.
+// letter takes its table value, and in base 16 no other character from "A"
+// up has a value. Any other character is worth what the decimal conversion
+// makes of it as a one-character text: a digit its value, the decimal
+// separator 0 (or nothing, when the separator cannot stand alone, as a space
+// or a sign cannot), anything else nothing, as a one-character text without
+// a digit or the separator has no mantissa. The separator's value is asked
+// of the decimal conversion once, when the reading first meets it.
 class DigitValues {
 public:
-    DigitValues(BaseIndex base, NumberFormat format) : hex_(base == kHexadecimal), format_(format) {
-        values_.fill(kUnknown);
-    }
+    DigitValues(BaseIndex base, NumberFormat format)
+        : table_(base == kHexadecimal ? &kHexDigitTable : &kDigitTable),
+          hex_(base == kHexadecimal),
+          format_(format) {}
 
     // The value of `c`, or throws EConvertError naming `c`.
     std::int32_t Of(char c) {
-        std::int32_t& value = values_[static_cast<unsigned char>(c)];
-        if (value == kUnknown) value = Compute(c);
-        if (value == kNoDigit) throw EConvertError(std::string_view(&c, 1));
-        return value;
+        const std::int8_t value = (*table_)[static_cast<unsigned char>(c)];
+        return value != kNoDigit ? value : OfOther(c);
     }
 
     // Throws EConvertError naming the first character of `text` without a
-    // digit value, if there is one: a scan of the table, looking further
-    // only at characters it has not met yet.
+    // digit value, if there is one.
     void CheckAll(std::string_view text) {
         for (const char c : text) {
-            if (values_[static_cast<unsigned char>(c)] < 0) Of(c);
+            if ((*table_)[static_cast<unsigned char>(c)] == kNoDigit) OfOther(c);
         }
     }
 
 private:
-    [[nodiscard]] std::int32_t Compute(char c) const {
-        const auto code = static_cast<unsigned char>(c);
-        if (hex_ && code >= 'A') {
-            if (code >= 'A' && code <= 'F') return HexLetterValues[code - 'A'];
-            if (code >= 'a' && code <= 'f') return HexLetterValues[code - 'a'];
-            return kNoDigit; // no letter outside the six has a value
+    // A character outside the digit table: the separator's value, or throws.
+    std::int32_t OfOther(char c) {
+        const bool letterPlace = hex_ && static_cast<unsigned char>(c) >= 'A';
+        if (c != format_.decimalSeparator || letterPlace) throw EConvertError(std::string_view(&c, 1));
+        if (!separatorKnown_) {
+            const auto value = detail::ParseDecimal(std::string_view(&c, 1), format_);
+            separatorValue_ = value ? SmallIntegerValue(*value) : kNoDigit;
+            separatorKnown_ = true;
         }
-        const auto value = detail::ParseDecimal(std::string_view(&c, 1), format_);
-        return value ? SmallIntegerValue(*value) : kNoDigit;
+        if (separatorValue_ == kNoDigit) throw EConvertError(std::string_view(&c, 1));
+        return separatorValue_;
     }
 
     // The value of an integer 0..9, as a one-character decimal text reads.
@@ -69,9 +85,11 @@ private:
         return static_cast<std::int32_t>(x.Significand() >> shift);
     }
 
+    const std::array<std::int8_t, 256>* table_;
     bool hex_;
     NumberFormat format_;
-    std::array<std::int32_t, 256> values_{};
+    bool separatorKnown_ = false;
+    std::int32_t separatorValue_ = kNoDigit;
 };
 
 // The digit values 0..15 as extended values.
@@ -126,6 +144,27 @@ public:
         return SumCanStillChange(w);
     }
 
+    // An integer text (no comma) read at once, when its value is below 2^53:
+    // the integer itself, which is what the positional sum gives. Each
+    // weight b^k is within 2^-57.5 of b^k relative to it (the error of ln b
+    // and of k ln b, times k ln b < 53 ln 2, through a correctly rounded
+    // exponential), so every partial sum, an integer S below 2^53, is
+    // computed within S × 2^-57 of itself, less than half the spacing of
+    // doubles at S: rounded to double it is S again, and the sum never stops
+    // early, as no integer position's weight is below the unit of S.
+    // No value for a longer text or a larger value; throws EConvertError for
+    // the first character without a digit value, as the sum would.
+    std::optional<double> SmallInteger(std::string_view text, int radix) {
+        // 59 bits of positions keep 15 × b^k summed below 2^63: no wrap.
+        const int bitsPerDigit = std::countr_zero(static_cast<unsigned>(radix));
+        if (static_cast<int>(text.size()) * bitsPerDigit > 59) return std::nullopt;
+        std::uint64_t n = 0;
+        for (const char c : text)
+            n = n * static_cast<unsigned>(radix) + static_cast<std::uint64_t>(digits_.Of(c));
+        if (n >= std::uint64_t{1} << 53) return std::nullopt;
+        return detail::DoubleFromInteger(n);
+    }
+
     // Checks that the rest of the text has digit values, once Add has said
     // that its positions can no longer change the sum.
     void CheckRest(std::string_view rest) { digits_.CheckAll(rest); }
@@ -168,6 +207,9 @@ double ReadPositional(std::string_view text, BaseIndex base, NumberFormat format
         return text[static_cast<std::size_t>(position - 1)];
     };
     const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        if (const auto integer = reader.SmallInteger(text, *PositionalRadix(base))) return *integer;
+    }
     const auto commaPos = comma == std::string_view::npos ? length + 1 : static_cast<std::int32_t>(comma) + 1;
     // The text after position i (the comma itself excluded), checked alone
     // once the sum can no longer change.

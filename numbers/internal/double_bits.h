@@ -30,6 +30,16 @@ constexpr bool IsZeroDouble(double x) { return (BitsOf(x) & ~kDoubleSignBit) == 
 // The same magnitude with the other sign, NaNs included.
 constexpr double Negated(double x) { return DoubleFromBits(BitsOf(x) ^ kDoubleSignBit); }
 
+// The integer n below 2^53 as a double, exactly; +0 for 0.
+//   DoubleFromInteger(255) == 255.0
+constexpr double DoubleFromInteger(std::uint64_t n) {
+    if (n == 0) return 0.0;
+    const int top = static_cast<int>(std::bit_width(n)) - 1;
+    const auto field = static_cast<std::uint64_t>(top + 1023);
+    return DoubleFromBits(field << kDoubleFractionBits |
+                          ((n << (kDoubleFractionBits - top)) & kDoubleFractionMask));
+}
+
 // A finite double as significand × 2^exponent, exact: the significand below
 // 2^53, with its implicit leading bit for a normal value; 0 for a zero.
 //   Decompose(1.5)       == {false, 3 << 51, -51}
