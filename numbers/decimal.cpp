@@ -2,6 +2,7 @@
 
 #include "numbers/internal/bignum.h"
 #include "numbers/internal/decimal_parse.h"
+#include "numbers/internal/powers_of_5.h"
 #include "numbers/errors.h"
 
 #include <algorithm>
@@ -32,20 +33,47 @@ constexpr std::int64_t kUnderflowDecade = -4952;
 // Clinger's fast path: an integer below 2^64 and 10^k with k <= 27 (5^27 <
 // 2^63) are both exact in extended, so one multiplication or division gives
 // the correctly rounded result.
-constexpr int kExactPowerOf10Limit = 27;
+constexpr int kExactPowerOf10Limit = detail::kMaxWordPowerOf5;
 
-// 5^0 .. 5^27; 10^k is 5^k × 2^k.
-constexpr std::array<std::uint64_t, kExactPowerOf10Limit + 1> kPowersOf5 = [] {
-    std::array<std::uint64_t, kExactPowerOf10Limit + 1> powers{};
-    powers[0] = 1;
-    for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 5;
-    return powers;
-}();
+// The significant digits of a mantissa, no leading or trailing zeros: one
+// integer while there are at most 19 of them (10^19 < 2^64), as nearly every
+// text has, so that reading one allocates nothing; text from the 20th on.
+class SignificantDigits {
+public:
+    static constexpr std::int64_t kMaxHeld = 19;
+
+    // Appends `zeros` zero digits, then the digit d (1..9).
+    void Append(std::int64_t zeros, char d) {
+        if (text_.empty() && count_ + zeros + 1 <= kMaxHeld) {
+            for (std::int64_t z = 0; z < zeros; ++z) value_ *= 10;
+            value_ = value_ * 10 + static_cast<std::uint64_t>(d - '0');
+        } else {
+            // Leading zeros are never held, so a first digit takes the branch above.
+            if (text_.empty()) text_ = std::to_string(value_);
+            text_.append(static_cast<std::size_t>(zeros), '0');
+            text_ += d;
+        }
+        count_ += zeros + 1;
+    }
+
+    [[nodiscard]] std::int64_t Count() const { return count_; }
+    // The digits as one integer, for at most kMaxHeld of them.
+    [[nodiscard]] std::uint64_t Value() const { return value_; }
+    [[nodiscard]] std::string Text() const {
+        if (!text_.empty()) return text_;
+        return count_ == 0 ? std::string() : std::to_string(value_);
+    }
+
+private:
+    std::int64_t count_ = 0;
+    std::uint64_t value_ = 0;
+    std::string text_; // empty while the digits are held in value_
+};
 
 // What the grammar pass leaves: value = sign * digits * 10^exponent10.
 struct DecimalParts {
     bool negative = false;
-    std::string digits;              // significant digits, no leading or trailing zeros
+    SignificantDigits digits;
     std::int64_t mantissaDigits = 0; // significant digits of the mantissa read as one integer
     std::int64_t exponent10 = 0;
 };
@@ -72,15 +100,14 @@ std::optional<DecimalParts> SplitDecimal(std::string_view text, char separator) 
         if (c >= '0' && c <= '9') {
             if (inFraction) ++fractionDigits;
             if (c == '0') {
-                if (!parts.digits.empty()) ++trailingZeros;
+                if (parts.digits.Count() != 0) ++trailingZeros;
                 continue;
             }
-            parts.digits.append(static_cast<std::size_t>(trailingZeros), '0');
-            trailingZeros = 0;
-            parts.digits += c;
             // The mantissa read as one integer is already beyond the extended
             // range: the text is refused whatever follows.
-            if (static_cast<std::int64_t>(parts.digits.size()) > kOverflowDecade) return std::nullopt;
+            if (parts.digits.Count() + trailingZeros + 1 > kOverflowDecade) return std::nullopt;
+            parts.digits.Append(trailingZeros, c);
+            trailingZeros = 0;
         } else if (c == separator && !inFraction) {
             inFraction = true;
         } else {
@@ -88,7 +115,7 @@ std::optional<DecimalParts> SplitDecimal(std::string_view text, char separator) 
         }
     }
     if (i == mantissaStart) return std::nullopt;
-    parts.mantissaDigits = static_cast<std::int64_t>(parts.digits.size()) + trailingZeros;
+    parts.mantissaDigits = parts.digits.Count() + trailingZeros;
     // Step 4: optional exponent.
     std::int64_t exponent = 0;
     if (i < n && (text[i] == 'E' || text[i] == 'e')) {
@@ -146,22 +173,22 @@ std::optional<Extended> RoundQuotient(BigUint numerator, BigUint denominator) {
 }
 
 std::optional<Extended> MagnitudeOf(const DecimalParts& parts) {
-    const auto count = static_cast<std::int64_t>(parts.digits.size());
+    const std::int64_t count = parts.digits.Count();
     const std::int64_t e10 = parts.exponent10;
     if (count == 0) return Extended();
     if (count - 1 + e10 >= kOverflowDecade) return std::nullopt;
     if (count + e10 < kUnderflowDecade) return Extended();
 
-    if (count <= 19 && e10 >= -kExactPowerOf10Limit && e10 <= kExactPowerOf10Limit) {
-        std::uint64_t n = 0;
-        for (const char c : parts.digits) n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    if (count <= SignificantDigits::kMaxHeld && e10 >= -kExactPowerOf10Limit && e10 <= kExactPowerOf10Limit) {
+        const std::uint64_t n = parts.digits.Value();
         const std::int64_t k = e10 < 0 ? -e10 : e10;
         const Extended exact = Extended::FromWide(false, n, 0, false);
-        const Extended power = Extended::FromWide(false, kPowersOf5[static_cast<std::size_t>(k)], k, false);
+        const Extended power =
+            Extended::FromWide(false, detail::kPowersOf5[static_cast<std::size_t>(k)], k, false);
         return e10 < 0 ? exact / power : exact * power;
     }
 
-    BigUint n = BigUint::FromDecimalDigits(parts.digits);
+    BigUint n = BigUint::FromDecimalDigits(parts.digits.Text());
     if (e10 >= 0) {
         n.MultiplyByPowerOf10(e10);
         return RoundInteger(n);
@@ -176,8 +203,8 @@ std::optional<Extended> MagnitudeOf(const DecimalParts& parts) {
 bool MantissaInRange(const DecimalParts& parts) {
     if (parts.mantissaDigits < kOverflowDecade - 1) return true;
     if (parts.mantissaDigits > kOverflowDecade) return false;
-    BigUint n = BigUint::FromDecimalDigits(parts.digits);
-    n.MultiplyByPowerOf10(parts.mantissaDigits - static_cast<std::int64_t>(parts.digits.size()));
+    BigUint n = BigUint::FromDecimalDigits(parts.digits.Text());
+    n.MultiplyByPowerOf10(parts.mantissaDigits - parts.digits.Count());
     return RoundInteger(n).has_value();
 }
 

@@ -3,9 +3,14 @@
 #include "numbers/internal/bignum.h"
 #include "numbers/decimal.h"
 #include "numbers/internal/double_bits.h"
+#include "numbers/internal/powers_of_5.h"
+#include "numbers/internal/wide.h"
 
+#include <array>
 #include <bit>
+#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace basecalc {
@@ -28,6 +33,30 @@ struct Digits {
     int exponent = 0;
 };
 
+// The digits of m × 2^e2 when they fit one 64-bit word: an integer below
+// 2^64, or a fraction m / 2^k = m × 5^k / 10^k with m × 5^k below 2^64, as
+// most values with few digits are. No value otherwise.
+std::optional<Digits> WordDigits(std::uint64_t m, int e2) {
+    std::uint64_t n = 0;
+    int e10 = 0;
+    if (e2 >= 0) {
+        if (static_cast<int>(std::bit_width(m)) + e2 > 64) return std::nullopt;
+        n = m << e2;
+    } else {
+        if (-e2 > detail::kMaxWordPowerOf5) return std::nullopt;
+        const detail::Uint128 product =
+            detail::Uint128::Multiply(m, detail::kPowersOf5[static_cast<std::size_t>(-e2)]);
+        if (product.High() != 0) return std::nullopt;
+        n = product.Low();
+        e10 = e2;
+    }
+    std::array<char, 20> buffer{}; // 2^64 has 20 digits
+    const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n).ptr;
+    Digits out{std::string(buffer.data(), static_cast<std::size_t>(end - buffer.data())), 0};
+    out.exponent = static_cast<int>(out.digits.size()) + e10;
+    return out;
+}
+
 // Step 1: the exact decimal expansion of a finite nonzero value, from its
 // bits: |value| = m × 2^e2 with m odd once its trailing zero bits move into
 // the exponent, so an integer needs no powers of 5 at all.
@@ -36,6 +65,7 @@ Digits ExactDigits(double value) {
     const int zeros = std::countr_zero(d.significand);
     const std::uint64_t m = d.significand >> zeros;
     const int e2 = d.exponent + zeros;
+    if (auto small = WordDigits(m, e2)) return *small;
     BigUint n(m);
     int e10 = 0;
     if (e2 >= 0) {

@@ -240,37 +240,49 @@ double ReadDecimal(std::string_view text, NumberFormat format) {
 
 constexpr char kDigitChars[] = "0123456789ABCDEF";
 
-// The integer digits of n in base 2^bitsPerDigit, most significant first.
-void AppendIntegerDigits(std::string& text, std::uint64_t n, int bitsPerDigit) {
-    const std::uint64_t mask = (std::uint64_t{1} << bitsPerDigit) - 1;
-    int shift =
-        (std::max(static_cast<int>(std::bit_width(n)), 1) + bitsPerDigit - 1) / bitsPerDigit * bitsPerDigit;
-    while (shift > 0) {
-        shift -= bitsPerDigit;
-        text += kDigitChars[(n >> shift) & mask];
-    }
+// The count of digits of n in base 2^bitsPerDigit; 1 for zero.
+int IntegerDigitCount(std::uint64_t n, int bitsPerDigit) {
+    return (std::max(static_cast<int>(std::bit_width(n)), 1) + bitsPerDigit - 1) / bitsPerDigit;
 }
 
-// The digits of the fraction f / 2^fractionBits (0 < f < 2^fractionBits,
-// f < 2^53) in base 2^bitsPerDigit: the exact expansion, which ends with a
-// nonzero digit since the base is a power of two.
-void AppendFractionDigits(std::string& text, std::uint64_t f, int fractionBits, int bitsPerDigit) {
-    // Step 1: the fraction on a whole number of digits, padded at its end.
-    const int digits = (fractionBits + bitsPerDigit - 1) / bitsPerDigit;
-    const int padding = digits * bitsPerDigit - fractionBits; // below bitsPerDigit: f stays below 2^56
-    const std::uint64_t padded = f << padding;
-    // Step 2: the last nonzero digit holds the padded fraction's lowest set bit.
-    const int last = digits - std::countr_zero(padded) / bitsPerDigit;
-    // Step 3: the digits, the first ones zero while the fraction is small.
+// The digits of n in base 2^bitsPerDigit, most significant first, into the
+// `count` characters at `out`.
+void WriteIntegerDigits(char* out, int count, std::uint64_t n, int bitsPerDigit) {
     const std::uint64_t mask = (std::uint64_t{1} << bitsPerDigit) - 1;
-    for (int i = 1; i <= last; ++i) {
-        const int shift = (digits - i) * bitsPerDigit;
-        text += shift >= 64 ? '0' : kDigitChars[(padded >> shift) & mask];
+    for (int i = count - 1; i >= 0; --i, n >>= bitsPerDigit) out[i] = kDigitChars[n & mask];
+}
+
+// The fraction f / 2^fractionBits (0 < f < 2^fractionBits, f < 2^53) in base
+// 2^bitsPerDigit, padded at its end to a whole number of digits: `padded`
+// holds `digits` digits, of which the first `last` are written, the rest
+// zeros (the exact expansion ends with a nonzero digit, as the base is a
+// power of two).
+struct FractionDigits {
+    std::uint64_t padded = 0; // below 2^56: f shifted by fewer than bitsPerDigit bits
+    int digits = 0;
+    int last = 0;
+};
+
+FractionDigits SplitFraction(std::uint64_t f, int fractionBits, int bitsPerDigit) {
+    FractionDigits d;
+    d.digits = (fractionBits + bitsPerDigit - 1) / bitsPerDigit;
+    d.padded = f << (d.digits * bitsPerDigit - fractionBits);
+    // The last nonzero digit holds the padded fraction's lowest set bit.
+    d.last = d.digits - std::countr_zero(d.padded) / bitsPerDigit;
+    return d;
+}
+
+void WriteFractionDigits(char* out, const FractionDigits& d, int bitsPerDigit) {
+    const std::uint64_t mask = (std::uint64_t{1} << bitsPerDigit) - 1;
+    for (int i = 1; i <= d.last; ++i) {
+        const int shift = (d.digits - i) * bitsPerDigit;
+        out[i - 1] = shift >= 64 ? '0' : kDigitChars[(d.padded >> shift) & mask];
     }
 }
 
 // The exact expansion, from the double's bits: magnitude = m × 2^e splits
-// into the integer m >> -e and the fraction of -e bits below the point.
+// into the integer m >> -e and the fraction of -e bits below the point. The
+// text's length is known before its first digit, so it is written in place.
 std::string WritePositional(double value, int radix) {
     if (!detail::IsFiniteDouble(value)) throw EInvalidOp();
     const detail::DecomposedDouble d = detail::Decompose(value);
@@ -292,11 +304,17 @@ std::string WritePositional(double value, int radix) {
             fractionBits >= 64 ? d.significand : d.significand & ((std::uint64_t{1} << fractionBits) - 1);
     }
 
-    std::string text = d.negative && d.significand != 0 ? "-" : "";
-    AppendIntegerDigits(text, integer, bitsPerDigit);
-    if (fraction != 0) {
-        text += ',';
-        AppendFractionDigits(text, fraction, fractionBits, bitsPerDigit);
+    const bool minus = d.negative && d.significand != 0;
+    const int integerDigits = IntegerDigitCount(integer, bitsPerDigit);
+    const FractionDigits digits =
+        fraction != 0 ? SplitFraction(fraction, fractionBits, bitsPerDigit) : FractionDigits{};
+    const int length = (minus ? 1 : 0) + integerDigits + (digits.last > 0 ? 1 + digits.last : 0);
+    std::string text(static_cast<std::size_t>(length), '-');
+    char* out = text.data() + (minus ? 1 : 0);
+    WriteIntegerDigits(out, integerDigits, integer, bitsPerDigit);
+    if (digits.last > 0) {
+        out[integerDigits] = ',';
+        WriteFractionDigits(out + integerDigits + 1, digits, bitsPerDigit);
     }
     return text;
 }
