@@ -42,7 +42,7 @@ public:
     static constexpr Extended FromBits(bool negative, std::uint16_t biasedExponent,
                                        std::uint64_t significand) {
         Extended x;
-        x.signExponent_ = static_cast<std::uint16_t>((negative ? 0x8000U : 0U) | (biasedExponent & 0x7FFFU));
+        x.signExponent_ = (negative ? 0x8000U : 0U) | (biasedExponent & 0x7FFFU);
         x.significand_ = significand;
         return x;
     }
@@ -100,7 +100,10 @@ public:
 
 private:
     std::uint64_t significand_ = 0;
-    std::uint16_t signExponent_ = 0;
+    // The sign and the biased exponent, in the low 16 bits of a whole word:
+    // with a 16-bit member a returned value is put together in memory, two
+    // bytes stored and eight loaded back, which stalls every operation.
+    std::uint64_t signExponent_ = 0;
 };
 
 } // namespace basecalc
