@@ -189,6 +189,14 @@ struct QuotientRemainder {
 };
 
 QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+#if defined(__x86_64__)
+    // One instruction where the CPU divides 128 by 64 bits; high < divisor,
+    // so the quotient fits 64 bits and the division cannot fault.
+    std::uint64_t quotient = 0;
+    std::uint64_t remainder = 0;
+    __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "r"(divisor) : "cc");
+    return {quotient, remainder};
+#else
     constexpr std::uint64_t kDigit = std::uint64_t{1} << 32;
     const std::uint64_t d1 = divisor >> 32;
     const std::uint64_t d0 = divisor & 0xFFFFFFFFU;
@@ -211,6 +219,7 @@ QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_
     const std::uint64_t q1 = digit(high, low >> 32, middle);
     const std::uint64_t q0 = digit(middle, low & 0xFFFFFFFFU, remainder);
     return {q1 << 32 | q0, remainder};
+#endif
 }
 
 // The quotient of two nonzero finite values: at least 65 quotient bits and
@@ -252,43 +261,90 @@ constexpr std::uint64_t kDoubleExponentMask = std::uint64_t{0x7FF} << kDoubleFra
 constexpr std::uint64_t kDoubleQuietBit = std::uint64_t{1} << (kDoubleFractionBits - 1);
 constexpr std::uint64_t kDoubleDefaultNaN = kDoubleSignBit | kDoubleExponentMask | kDoubleQuietBit;
 
-// The short paths of the two conversions, for the values a calculator meets
-// nearly always: a normal double, and an extended value that rounds to one.
-// The exponent bias differs by 16383 - 1023; the significand gains or loses
-// its 11 lowest bits, and a double's leading bit is implicit.
-constexpr std::int64_t kBiasDifference = Extended::kExponentBias - 1023;
-constexpr int kExtraSignificandBits = Extended::kSignificandBits - 1 - kDoubleFractionBits; // 11
+// The short paths of the four operations, for two normal operands (leading
+// bit set, biased exponent 1..32766) whose result is normal too: the exact
+// result in 128 bits, rounded once to nearest, ties to even, at 64 bits.
+// Each gives false when an operand or the result lies outside that, and the
+// general path decides; the result goes to `out` (a bool and an out
+// parameter: an optional of 24 bytes would come back through memory).
+bool IsNormal(Extended x) { return (x.Significand() >> 63) != 0 && x.BiasedExponent() != 0 && x.IsFinite(); }
 
-// A normal double exactly, or no value for a zero, a subnormal, an infinity
-// or a NaN.
-std::optional<Extended> FromNormalDouble(std::uint64_t bits) {
-    const std::uint64_t field = (bits & kDoubleExponentMask) >> kDoubleFractionBits;
-    if (field == 0 || field == 0x7FF) return std::nullopt;
-    const std::uint64_t significand = ((bits & kDoubleFractionMask) | std::uint64_t{1} << kDoubleFractionBits)
-                                      << kExtraSignificandBits;
-    return Extended::FromBits((bits & kDoubleSignBit) != 0,
-                              static_cast<std::uint16_t>(field + kBiasDifference), significand);
+// q (64 bits) and the bits below it, `rest` over 2^64, plus the sticky bit,
+// rounded to nearest, ties to even, with leading-bit exponent `biased`
+// (biased form) into `out`; false outside the normal range.
+bool RoundNormal(bool negative, std::uint64_t q, std::uint64_t rest, bool sticky, std::int64_t biased,
+                 Extended& out) {
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    if (rest > kHalf || (rest == kHalf && (sticky || (q & 1) != 0))) {
+        if (q == UINT64_MAX) {
+            q = kHalf; // the carry runs out: 2^64 is 2^63 one binade up
+            ++biased;
+        } else {
+            ++q;
+        }
+    }
+    if (biased < 1 || biased >= Extended::kMaxBiasedExponent) return false;
+    out = Extended::FromBits(negative, static_cast<std::uint16_t>(biased), q);
+    return true;
 }
 
-// A normal extended value (leading bit set) whose rounding to 53 bits lands
-// among the normal doubles or beyond them: the double, or no value for
-// anything else (a subnormal or zero result, a NaN, an infinity, an
-// unsupported encoding, the extended subnormals).
-std::optional<double> ToNormalDouble(Extended x) {
-    const std::int64_t exponent = std::int64_t{x.BiasedExponent()} - Extended::kExponentBias;
-    if ((x.Significand() >> 63) == 0 || !x.IsFinite() || exponent < 1 - 1023) return std::nullopt;
-    // To nearest, ties to even, on the 11 bits that fall off.
-    constexpr std::uint64_t kHalf = std::uint64_t{1} << (kExtraSignificandBits - 1);
-    constexpr std::uint64_t kRest = (std::uint64_t{1} << kExtraSignificandBits) - 1;
-    std::uint64_t q = x.Significand() >> kExtraSignificandBits;
-    const std::uint64_t rest = x.Significand() & kRest;
-    if (rest > kHalf || (rest == kHalf && (q & 1) != 0)) ++q;
-    // A carry out of the 53 bits doubles the value: 2^53 is 2^52 one binade up.
-    const std::int64_t field = exponent + 1023 + static_cast<std::int64_t>(q >> (kDoubleFractionBits + 1));
-    const std::uint64_t sign = x.Negative() ? kDoubleSignBit : 0;
-    if (field >= 0x7FF) return std::bit_cast<double>(sign | kDoubleExponentMask);
-    return std::bit_cast<double>(sign | static_cast<std::uint64_t>(field) << kDoubleFractionBits |
-                                 (q & kDoubleFractionMask));
+bool MultiplyNormal(Extended a, Extended b, Extended& out) {
+    if (!IsNormal(a) || !IsNormal(b)) return false;
+    // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128).
+    Uint128 p = Uint128::Multiply(a.Significand(), b.Significand());
+    std::int64_t biased = std::int64_t{a.BiasedExponent()} + b.BiasedExponent() - Extended::kExponentBias + 1;
+    if ((p.High() >> 63) == 0) {
+        p <<= 1;
+        --biased;
+    }
+    return RoundNormal(a.Negative() != b.Negative(), p.High(), p.Low(), false, biased, out);
+}
+
+bool AddNormal(Extended a, Extended b, Extended& out) {
+    if (!IsNormal(a) || !IsNormal(b)) return false;
+    // x the larger magnitude; within 63 binades of each other, so that both
+    // fit 128 bits with nothing shifted out: the sum is exact before rounding.
+    const bool aLarger = a.BiasedExponent() != b.BiasedExponent() ? a.BiasedExponent() > b.BiasedExponent()
+                                                                  : a.Significand() >= b.Significand();
+    const Extended x = aLarger ? a : b;
+    const Extended y = aLarger ? b : a;
+    const int distance = x.BiasedExponent() - y.BiasedExponent();
+    if (distance > 63) return false;
+    const Uint128 large = Uint128(x.Significand()) << 63;
+    const Uint128 small = Uint128(y.Significand()) << (63 - distance);
+    const Uint128 sum = x.Negative() == y.Negative() ? large + small : large - small;
+    if (sum == 0) {
+        out = Extended(); // exact cancellation gives +0
+        return true;
+    }
+    // The leading bit to bit 127; `large` had it at bit 126.
+    const int shift = 128 - sum.BitWidth();
+    const Uint128 normalized = sum << shift;
+    return RoundNormal(x.Negative(), normalized.High(), normalized.Low(), false,
+                       std::int64_t{x.BiasedExponent()} + 1 - shift, out);
+}
+
+bool DivideNormal(Extended a, Extended b, Extended& out) {
+    if (!IsNormal(a) || !IsNormal(b)) return false;
+    const std::uint64_t n = a.Significand();
+    const std::uint64_t d = b.Significand();
+    const bool negative = a.Negative() != b.Negative();
+    const std::int64_t biased =
+        std::int64_t{a.BiasedExponent()} - b.BiasedExponent() + Extended::kExponentBias;
+    if (n >= d) {
+        // n / d in [1, 2): 1, then the 64 bits of (n - d) / d; the last of
+        // them and the remainder are what lies below the result's last bit.
+        const QuotientRemainder f = DivideWide(n - d, 0, d);
+        return RoundNormal(negative, std::uint64_t{1} << 63 | f.quotient >> 1, f.quotient << 63,
+                           f.remainder != 0, biased, out);
+    }
+    // n / d in [1/2, 1): 64 bits of n / d, the remainder against half of d.
+    const QuotientRemainder f = DivideWide(n, 0, d);
+    const std::uint64_t rest = f.remainder > d - f.remainder    ? std::uint64_t{3} << 62 // above half
+                               : f.remainder == d - f.remainder ? std::uint64_t{1} << 63 // a half
+                               : f.remainder != 0               ? 1                      // below half
+                                                                : 0;
+    return RoundNormal(negative, f.quotient, rest, false, biased - 1, out);
 }
 
 } // namespace
@@ -304,9 +360,8 @@ Extended Extended::FromWide(bool negative, Uint128 q, std::int64_t exponent2, bo
     return FromBits(negative, biased, r.significand);
 }
 
-Extended Extended::FromDouble(double value) {
+Extended Extended::FromOtherDouble(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    if (const auto normal = FromNormalDouble(bits)) return *normal;
     const bool negative = (bits & kDoubleSignBit) != 0;
     const auto field = static_cast<std::int64_t>((bits & kDoubleExponentMask) >> kDoubleFractionBits);
     const std::uint64_t fraction = bits & kDoubleFractionMask;
@@ -328,8 +383,7 @@ Extended Extended::FromInteger(std::int64_t value) {
     return FromWide(value < 0, value < 0 ? 0 - bits : bits, 0, false);
 }
 
-double Extended::ToDouble() const {
-    if (const auto normal = ToNormalDouble(*this)) return *normal;
+double Extended::ToOtherDouble() const {
     const std::uint64_t sign = Negative() ? kDoubleSignBit : 0;
     switch (KindOf(*this)) {
     case Kind::kUnsupported: return std::bit_cast<double>(kDoubleDefaultNaN);
@@ -372,15 +426,20 @@ Extended Extended::ScaleB(std::int64_t n) const {
     return FromWide(u.negative, u.significand, u.exponent + std::clamp(n, -kLimit, kLimit), false);
 }
 
-Extended operator+(Extended a, Extended b) { return Add(a, b); }
+Extended operator+(Extended a, Extended b) {
+    if (Extended sum; AddNormal(a, b, sum)) return sum;
+    return Add(a, b);
+}
 
 Extended operator-(Extended a, Extended b) {
+    if (Extended difference; AddNormal(a, -b, difference)) return difference;
     // A NaN operand keeps its sign: decide before negating.
     if (const auto nan = NotANumberResult(a, b)) return *nan;
     return Add(a, -b);
 }
 
 Extended operator*(Extended a, Extended b) {
+    if (Extended product; MultiplyNormal(a, b, product)) return product;
     if (const auto nan = NotANumberResult(a, b)) return *nan;
     const bool negative = a.Negative() != b.Negative();
     if (a.IsInf() || b.IsInf()) {
@@ -395,6 +454,7 @@ Extended operator*(Extended a, Extended b) {
 }
 
 Extended operator/(Extended a, Extended b) {
+    if (Extended quotient; DivideNormal(a, b, quotient)) return quotient;
     if (const auto nan = NotANumberResult(a, b)) return *nan;
     const bool negative = a.Negative() != b.Negative();
     if (a.IsInf()) return b.IsInf() ? Extended::DefaultNaN() : Extended::Infinity(negative);
