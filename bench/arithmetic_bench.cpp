@@ -3,7 +3,9 @@
 // engine's way is Extended in integers, FromDouble on each operand and
 // ToDouble on the result; the x87's is fld, the operation with a double
 // from memory, fstp, under the process's default control word (64-bit
-// precision, to nearest). The x87 is the reference here only.
+// precision, to nearest). The x87 is the reference here only. Each is timed
+// twice: operations independent of each other (throughput), and each waiting
+// for the last one's result (latency, "Chained").
 //
 //   arithmetic_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //   bench/arithmetic_ratios.py    the medians and each ratio engine / x87
@@ -95,6 +97,29 @@ void Run(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
+// One operation after the other, each waiting for the one before, as the
+// keys of a calculator use them ("2 + 3 = = ="): the next pair's first
+// operand takes the last result's bits ANDed with a zero the compiler cannot
+// see, which leaves the operand as it was and costs two integer steps.
+template <double (*f)(double, double), Op op>
+void RunChained(benchmark::State& state) {
+    if (!SameOnEveryPair<op>()) {
+        state.SkipWithError("the engine and the x87 differ");
+        return;
+    }
+    std::uint64_t zero = 0;
+    __asm__ volatile("" : "+r"(zero));
+    std::uint64_t last = 0;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Pair& p = kPairs[i++ % kPairCount];
+        const double a = std::bit_cast<double>(std::bit_cast<std::uint64_t>(p.a) | (last & zero));
+        last = std::bit_cast<std::uint64_t>(f(a, p.b));
+    }
+    benchmark::DoNotOptimize(last);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
 BENCHMARK(Run<Engine<Op::kAdd>, Op::kAdd>)->Name("BM_EngineAdd");
 BENCHMARK(Run<X87<Op::kAdd>, Op::kAdd>)->Name("BM_X87Add");
 BENCHMARK(Run<Engine<Op::kSubtract>, Op::kSubtract>)->Name("BM_EngineSubtract");
@@ -103,6 +128,14 @@ BENCHMARK(Run<Engine<Op::kMultiply>, Op::kMultiply>)->Name("BM_EngineMultiply");
 BENCHMARK(Run<X87<Op::kMultiply>, Op::kMultiply>)->Name("BM_X87Multiply");
 BENCHMARK(Run<Engine<Op::kDivide>, Op::kDivide>)->Name("BM_EngineDivide");
 BENCHMARK(Run<X87<Op::kDivide>, Op::kDivide>)->Name("BM_X87Divide");
+BENCHMARK(RunChained<Engine<Op::kAdd>, Op::kAdd>)->Name("BM_EngineAddChained");
+BENCHMARK(RunChained<X87<Op::kAdd>, Op::kAdd>)->Name("BM_X87AddChained");
+BENCHMARK(RunChained<Engine<Op::kSubtract>, Op::kSubtract>)->Name("BM_EngineSubtractChained");
+BENCHMARK(RunChained<X87<Op::kSubtract>, Op::kSubtract>)->Name("BM_X87SubtractChained");
+BENCHMARK(RunChained<Engine<Op::kMultiply>, Op::kMultiply>)->Name("BM_EngineMultiplyChained");
+BENCHMARK(RunChained<X87<Op::kMultiply>, Op::kMultiply>)->Name("BM_X87MultiplyChained");
+BENCHMARK(RunChained<Engine<Op::kDivide>, Op::kDivide>)->Name("BM_EngineDivideChained");
+BENCHMARK(RunChained<X87<Op::kDivide>, Op::kDivide>)->Name("BM_X87DivideChained");
 
 } // namespace
 

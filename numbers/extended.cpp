@@ -267,6 +267,10 @@ constexpr std::uint64_t kDoubleDefaultNaN = kDoubleSignBit | kDoubleExponentMask
 // Each gives false when an operand or the result lies outside that, and the
 // general path decides; the result goes to `out` (a bool and an out
 // parameter: an optional of 24 bytes would come back through memory).
+// Which operand is larger, whether the signs differ, where the leading bit
+// lands and which way the rounding goes are as good as random from one
+// operation to the next: each is worked out as a value to select with, not
+// a branch to mispredict.
 bool IsNormal(Extended x) { return (x.Significand() >> 63) != 0 && x.BiasedExponent() != 0 && x.IsFinite(); }
 
 // q (64 bits) and the bits below it, `rest` over 2^64, plus the sticky bit,
@@ -275,76 +279,97 @@ bool IsNormal(Extended x) { return (x.Significand() >> 63) != 0 && x.BiasedExpon
 bool RoundNormal(bool negative, std::uint64_t q, std::uint64_t rest, bool sticky, std::int64_t biased,
                  Extended& out) {
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    if (rest > kHalf || (rest == kHalf && (sticky || (q & 1) != 0))) {
-        if (q == UINT64_MAX) {
-            q = kHalf; // the carry runs out: 2^64 is 2^63 one binade up
-            ++biased;
-        } else {
-            ++q;
-        }
-    }
+    const auto up =
+        static_cast<std::uint64_t>((rest > kHalf) | ((rest == kHalf) & (sticky | ((q & 1) != 0))));
+    const std::uint64_t rounded = q + up;
+    // The carry runs out of all ones: 2^64 is 2^63 one binade up.
+    const auto carry = static_cast<std::uint64_t>(rounded < q);
+    biased += static_cast<std::int64_t>(carry);
     if (biased < 1 || biased >= Extended::kMaxBiasedExponent) return false;
-    out = Extended::FromBits(negative, static_cast<std::uint16_t>(biased), q);
+    out = Extended::FromBits(negative, static_cast<std::uint16_t>(biased), rounded | carry << 63);
+    return true;
+}
+
+// The leading bit of a 128-bit value from bit 126 or below up to bit 127,
+// when it lies at bit 64 or above: the value shifted, and the shift; no
+// value below.
+struct Normalized128 {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    int shift = 0;
+};
+
+bool NormalizeHigh(Uint128 x, Normalized128& out) {
+    if (x.High() == 0) return false;
+    const int shift = std::countl_zero(x.High());
+    // (low >> 1) >> (63 - shift) is low >> (64 - shift), also for shift 0.
+    out = {x.High() << shift | (x.Low() >> 1) >> (63 - shift), x.Low() << shift, shift};
     return true;
 }
 
 bool MultiplyNormal(Extended a, Extended b, Extended& out) {
     if (!IsNormal(a) || !IsNormal(b)) return false;
     // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128).
-    Uint128 p = Uint128::Multiply(a.Significand(), b.Significand());
-    std::int64_t biased = std::int64_t{a.BiasedExponent()} + b.BiasedExponent() - Extended::kExponentBias + 1;
-    if ((p.High() >> 63) == 0) {
-        p <<= 1;
-        --biased;
-    }
-    return RoundNormal(a.Negative() != b.Negative(), p.High(), p.Low(), false, biased, out);
+    const Uint128 p = Uint128::Multiply(a.Significand(), b.Significand());
+    const auto shift = static_cast<int>(1 - (p.High() >> 63));
+    const std::uint64_t high = p.High() << shift | (p.Low() >> 63) * static_cast<std::uint64_t>(shift);
+    const std::int64_t biased =
+        std::int64_t{a.BiasedExponent()} + b.BiasedExponent() - Extended::kExponentBias + 1 - shift;
+    return RoundNormal(a.Negative() != b.Negative(), high, p.Low() << shift, false, biased, out);
 }
 
 bool AddNormal(Extended a, Extended b, Extended& out) {
     if (!IsNormal(a) || !IsNormal(b)) return false;
-    // x the larger magnitude; within 63 binades of each other, so that both
-    // fit 128 bits with nothing shifted out: the sum is exact before rounding.
-    const bool aLarger = a.BiasedExponent() != b.BiasedExponent() ? a.BiasedExponent() > b.BiasedExponent()
-                                                                  : a.Significand() >= b.Significand();
-    const Extended x = aLarger ? a : b;
-    const Extended y = aLarger ? b : a;
-    const int distance = x.BiasedExponent() - y.BiasedExponent();
-    if (distance > 63) return false;
-    const Uint128 large = Uint128(x.Significand()) << 63;
-    const Uint128 small = Uint128(y.Significand()) << (63 - distance);
-    const Uint128 sum = x.Negative() == y.Negative() ? large + small : large - small;
-    if (sum == 0) {
-        out = Extended(); // exact cancellation gives +0
+    // x the larger magnitude, y the other.
+    const bool swap = (a.BiasedExponent() < b.BiasedExponent()) |
+                      ((a.BiasedExponent() == b.BiasedExponent()) & (a.Significand() < b.Significand()));
+    const std::uint64_t xs = swap ? b.Significand() : a.Significand();
+    const std::uint64_t ys = swap ? a.Significand() : b.Significand();
+    const int xe = swap ? b.BiasedExponent() : a.BiasedExponent();
+    const bool xNegative = swap ? b.Negative() : a.Negative();
+    const int distance = xe - (swap ? a.BiasedExponent() : b.BiasedExponent());
+    // From 66 binades apart y is below a quarter of x's last unit, even of
+    // the unit below x when x is a power of two: x is the rounded sum.
+    if (distance >= 66) {
+        out = swap ? b : a;
         return true;
     }
-    // The leading bit to bit 127; `large` had it at bit 126.
-    const int shift = 128 - sum.BitWidth();
-    const Uint128 normalized = sum << shift;
-    return RoundNormal(x.Negative(), normalized.High(), normalized.Low(), false,
-                       std::int64_t{x.BiasedExponent()} + 1 - shift, out);
+    if (distance > 63) return false;
+    // Both on 128 bits with 63 below x's last bit, nothing shifted out: the
+    // sum is exact before its one rounding. A difference adds -small.
+    const Uint128 large(xs >> 1, xs << 63);
+    const Uint128 small((ys >> 1) >> distance, ys << (63 - distance));
+    const std::uint64_t negate = 0 - static_cast<std::uint64_t>(a.Negative() != b.Negative());
+    const Uint128 sum = large + (Uint128(small.High() ^ negate, small.Low() ^ negate) + Uint128(negate & 1));
+    Normalized128 n;
+    if (!NormalizeHigh(sum, n)) {
+        if (sum != 0) return false; // cancelled down to below 2^64: the general path
+        out = Extended();           // exact cancellation gives +0
+        return true;
+    }
+    // `large` had the leading bit at bit 126.
+    return RoundNormal(xNegative, n.high, n.low, false, std::int64_t{xe} + 1 - n.shift, out);
 }
 
 bool DivideNormal(Extended a, Extended b, Extended& out) {
     if (!IsNormal(a) || !IsNormal(b)) return false;
     const std::uint64_t n = a.Significand();
     const std::uint64_t d = b.Significand();
-    const bool negative = a.Negative() != b.Negative();
     const std::int64_t biased =
         std::int64_t{a.BiasedExponent()} - b.BiasedExponent() + Extended::kExponentBias;
-    if (n >= d) {
-        // n / d in [1, 2): 1, then the 64 bits of (n - d) / d; the last of
-        // them and the remainder are what lies below the result's last bit.
-        const QuotientRemainder f = DivideWide(n - d, 0, d);
-        return RoundNormal(negative, std::uint64_t{1} << 63 | f.quotient >> 1, f.quotient << 63,
-                           f.remainder != 0, biased, out);
-    }
-    // n / d in [1/2, 1): 64 bits of n / d, the remainder against half of d.
-    const QuotientRemainder f = DivideWide(n, 0, d);
-    const std::uint64_t rest = f.remainder > d - f.remainder    ? std::uint64_t{3} << 62 // above half
-                               : f.remainder == d - f.remainder ? std::uint64_t{1} << 63 // a half
-                               : f.remainder != 0               ? 1                      // below half
-                                                                : 0;
-    return RoundNormal(negative, f.quotient, rest, false, biased - 1, out);
+    // n / d in [1, 2) when n >= d: 1, then the 64 bits of (n - d) / d, whose
+    // last one and the remainder lie below the result's last bit. In
+    // [1/2, 1) otherwise: the 64 bits of n / d, and the remainder against
+    // half of d, as a rest of 3/4, 1/2, 1/2^64 or 0.
+    const bool one = n >= d;
+    const QuotientRemainder f = DivideWide(one ? n - d : n, 0, d);
+    const std::uint64_t r = f.remainder;
+    const std::uint64_t halfRest = r > d - r    ? std::uint64_t{3} << 62
+                                   : r == d - r ? std::uint64_t{1} << 63
+                                                : r != 0;
+    const std::uint64_t q = one ? std::uint64_t{1} << 63 | f.quotient >> 1 : f.quotient;
+    const std::uint64_t rest = one ? f.quotient << 63 : halfRest;
+    return RoundNormal(a.Negative() != b.Negative(), q, rest, one && r != 0, biased - (one ? 0 : 1), out);
 }
 
 } // namespace
