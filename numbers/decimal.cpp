@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,34 @@ public:
         count_ += zeros + 1;
     }
 
+    // Takes the digits of `text` from `at` on while they fit one word, on
+    // local copies: the loop that nearly every text spends its time in.
+    // `zeros` are the zero digits after the last nonzero one, as Append takes
+    // them. Returns where it stopped: at a character that is no digit, or at
+    // the nonzero digit that would make the digits more than kMaxHeld.
+    std::size_t TakeHeldRun(std::string_view text, std::size_t at, std::int64_t& zeros) {
+        if (!text_.empty()) return at;
+        std::uint64_t value = value_;
+        std::int64_t count = count_;
+        std::int64_t pending = zeros;
+        for (; at < text.size(); ++at) {
+            const auto d = static_cast<unsigned>(static_cast<unsigned char>(text[at])) - '0';
+            if (d > 9) break;
+            if (d == 0) {
+                pending += count != 0 ? 1 : 0; // a leading zero is no digit at all
+                continue;
+            }
+            if (count + pending + 1 > kMaxHeld) break;
+            count += pending + 1;
+            for (; pending > 0; --pending) value *= 10;
+            value = value * 10 + d;
+        }
+        value_ = value;
+        count_ = count;
+        zeros = pending;
+        return at;
+    }
+
     [[nodiscard]] std::int64_t Count() const { return count_; }
     // The digits as one integer, for at most kMaxHeld of them.
     [[nodiscard]] std::uint64_t Value() const { return value_; }
@@ -92,27 +121,31 @@ std::optional<DecimalParts> SplitDecimal(std::string_view text, char separator) 
     if (i < n && (text[i] == '+' || text[i] == '-')) parts.negative = text[i++] == '-';
     // Step 3: mantissa, digits with at most one separator, at least one of either.
     const std::size_t mantissaStart = i;
-    std::int64_t fractionDigits = 0;
     std::int64_t trailingZeros = 0;
-    bool inFraction = false;
-    for (; i < n; ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (inFraction) ++fractionDigits;
+    // Takes a run of digits; false when the mantissa read as one integer is
+    // already beyond the extended range: the text is refused whatever follows.
+    const auto takeDigits = [&] {
+        i = parts.digits.TakeHeldRun(text, i, trailingZeros);
+        for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+            const char c = text[i];
             if (c == '0') {
                 if (parts.digits.Count() != 0) ++trailingZeros;
                 continue;
             }
-            // The mantissa read as one integer is already beyond the extended
-            // range: the text is refused whatever follows.
-            if (parts.digits.Count() + trailingZeros + 1 > kOverflowDecade) return std::nullopt;
+            if (parts.digits.Count() + trailingZeros + 1 > kOverflowDecade) return false;
             parts.digits.Append(trailingZeros, c);
             trailingZeros = 0;
-        } else if (c == separator && !inFraction) {
-            inFraction = true;
-        } else {
-            break;
         }
+        return true;
+    };
+    // The integer digits, then the separator and the fraction's digits. A
+    // separator that is itself a digit is read as the digit.
+    if (!takeDigits()) return std::nullopt;
+    std::int64_t fractionDigits = 0;
+    if (i < n && text[i] == separator) {
+        const std::size_t fractionStart = ++i;
+        if (!takeDigits()) return std::nullopt;
+        fractionDigits = static_cast<std::int64_t>(i - fractionStart);
     }
     if (i == mantissaStart) return std::nullopt;
     parts.mantissaDigits = parts.digits.Count() + trailingZeros;
@@ -182,7 +215,11 @@ std::optional<Extended> MagnitudeOf(const DecimalParts& parts) {
     if (count <= SignificantDigits::kMaxHeld && e10 >= -kExactPowerOf10Limit && e10 <= kExactPowerOf10Limit) {
         const std::uint64_t n = parts.digits.Value();
         const std::int64_t k = e10 < 0 ? -e10 : e10;
-        const Extended exact = Extended::FromWide(false, n, 0, false);
+        // n is nonzero: its leading bit moved to bit 63 makes it an extended value.
+        const int shift = std::countl_zero(n);
+        const Extended exact = Extended::FromBits(
+            false, static_cast<std::uint16_t>(Extended::kExponentBias + 63 - shift), n << shift);
+        if (e10 == 0) return exact;
         const Extended power =
             Extended::FromWide(false, detail::kPowersOf5[static_cast<std::size_t>(k)], k, false);
         return e10 < 0 ? exact / power : exact * power;
