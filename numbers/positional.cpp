@@ -274,10 +274,13 @@ FractionDigits SplitFraction(std::uint64_t f, int fractionBits, int bitsPerDigit
 
 void WriteFractionDigits(char* out, const FractionDigits& d, int bitsPerDigit) {
     const std::uint64_t mask = (std::uint64_t{1} << bitsPerDigit) - 1;
-    for (int i = 1; i <= d.last; ++i) {
-        const int shift = (d.digits - i) * bitsPerDigit;
-        out[i - 1] = shift >= 64 ? '0' : kDigitChars[(d.padded >> shift) & mask];
-    }
+    // From the last digit back: its bits at the bottom (the shift is at most
+    // the padded fraction's trailing zeros), then one digit's bits at a time;
+    // the digits above the fraction's top bit are zeros.
+    std::uint64_t rest = d.padded >> ((d.digits - d.last) * bitsPerDigit);
+    int i = d.last;
+    for (; i > 0 && rest != 0; --i, rest >>= bitsPerDigit) out[i - 1] = kDigitChars[rest & mask];
+    for (; i > 0; --i) out[i - 1] = '0';
 }
 
 // The exact expansion, from the double's bits: magnitude = m × 2^e splits
