@@ -279,8 +279,9 @@ bool IsNormal(Extended x) { return (x.Significand() >> 63) != 0 && x.BiasedExpon
 bool RoundNormal(bool negative, std::uint64_t q, std::uint64_t rest, bool sticky, std::int64_t biased,
                  Extended& out) {
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    const auto up =
-        static_cast<std::uint64_t>((rest > kHalf) | ((rest == kHalf) & (sticky | ((q & 1) != 0))));
+    const auto tie =
+        static_cast<std::uint64_t>(rest == kHalf) & (static_cast<std::uint64_t>(sticky) | (q & 1));
+    const std::uint64_t up = static_cast<std::uint64_t>(rest > kHalf) | tie;
     const std::uint64_t rounded = q + up;
     // The carry runs out of all ones: 2^64 is 2^63 one binade up.
     const auto carry = static_cast<std::uint64_t>(rounded < q);
@@ -321,8 +322,9 @@ bool MultiplyNormal(Extended a, Extended b, Extended& out) {
 bool AddNormal(Extended a, Extended b, Extended& out) {
     if (!IsNormal(a) || !IsNormal(b)) return false;
     // x the larger magnitude, y the other.
-    const bool swap = (a.BiasedExponent() < b.BiasedExponent()) |
-                      ((a.BiasedExponent() == b.BiasedExponent()) & (a.Significand() < b.Significand()));
+    // One 80-bit key per magnitude, exponent above significand.
+    const bool swap =
+        Uint128(a.BiasedExponent(), a.Significand()) < Uint128(b.BiasedExponent(), b.Significand());
     const std::uint64_t xs = swap ? b.Significand() : a.Significand();
     const std::uint64_t ys = swap ? a.Significand() : b.Significand();
     const int xe = swap ? b.BiasedExponent() : a.BiasedExponent();

@@ -135,7 +135,7 @@ inline double Extended::ToDouble() const {
     constexpr std::uint64_t kHalf = 0x400;
     const std::uint64_t rest = significand_ & 0x7FF;
     std::uint64_t q = significand_ >> 11; // 2^52 .. 2^53 - 1, then up to 2^53
-    q += static_cast<std::uint64_t>((rest > kHalf) | ((rest == kHalf) & ((q & 1) != 0)));
+    q += static_cast<std::uint64_t>(rest > kHalf) | (static_cast<std::uint64_t>(rest == kHalf) & (q & 1));
     const std::uint64_t sign = Negative() ? std::uint64_t{1} << 63 : 0;
     return std::bit_cast<double>(
         sign | ((static_cast<std::uint64_t>(field) << 52) + (q - (std::uint64_t{1} << 52))));

@@ -23,11 +23,11 @@ constexpr std::int8_t kNoDigit = -1;
 constexpr std::array<std::int8_t, 256> DigitTable(bool hex) {
     std::array<std::int8_t, 256> table{};
     table.fill(kNoDigit);
-    for (int d = 0; d < 10; ++d) table[static_cast<std::size_t>('0' + d)] = static_cast<std::int8_t>(d);
+    for (std::size_t d = 0; d < 10; ++d) table['0' + d] = static_cast<std::int8_t>(d);
     if (hex) {
-        for (int d = 0; d < 6; ++d) {
-            table[static_cast<std::size_t>('A' + d)] = static_cast<std::int8_t>(10 + d);
-            table[static_cast<std::size_t>('a' + d)] = static_cast<std::int8_t>(10 + d);
+        for (std::size_t d = 0; d < 6; ++d) {
+            table['A' + d] = static_cast<std::int8_t>(10 + d);
+            table['a' + d] = static_cast<std::int8_t>(10 + d);
         }
     }
     return table;

@@ -35,7 +35,7 @@ constexpr double Negated(double x) { return DoubleFromBits(BitsOf(x) ^ kDoubleSi
 constexpr double DoubleFromInteger(std::uint64_t n) {
     if (n == 0) return 0.0;
     const int top = static_cast<int>(std::bit_width(n)) - 1;
-    const auto field = static_cast<std::uint64_t>(top + 1023);
+    const std::uint64_t field = static_cast<std::uint64_t>(top) + 1023;
     return DoubleFromBits(field << kDoubleFractionBits |
                           ((n << (kDoubleFractionBits - top)) & kDoubleFractionMask));
 }
