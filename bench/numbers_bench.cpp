@@ -11,9 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -84,6 +88,77 @@ BENCHMARK(BM_ReadOneTenthDecimal);
 BENCHMARK(BM_WriteOneTenthDecimal);
 BENCHMARK(BM_WriteTwoThirdsDecimal);
 BENCHMARK(BM_WriteSmallestSubnormalBinary);
+
+// --- A terminal converter's numbers ------------------------------------------
+// One number read in one base and written in another, as a converter does
+// for each line of its input; the time per number is what counts against a
+// script doing the same with its printf. A fixed seeded set of 4096 texts,
+// taken in turn, so that branch predictors cannot learn one number.
+
+constexpr NumberFormat kPoint{'.'};
+constexpr std::size_t kTextCount = 4096;
+
+std::mt19937_64& Generator() {
+    static std::mt19937_64 generator(20261224);
+    return generator;
+}
+
+// Decimal integers below 2^53, as `seq` or a log file gives them.
+std::vector<std::string> DecimalIntegers() {
+    std::uniform_int_distribution<std::uint64_t> below(0, (std::uint64_t{1} << 53) - 1);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < kTextCount; ++i) texts.push_back(std::to_string(below(Generator())));
+    return texts;
+}
+
+// Hexadecimal integers below 10^14, capital letters.
+std::vector<std::string> HexIntegers() {
+    std::uniform_int_distribution<std::uint64_t> below(0, 99'999'999'999'999);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < kTextCount; ++i) {
+        std::array<char, 32> buffer{};
+        std::snprintf(buffer.data(), buffer.size(), "%llX",
+                      static_cast<unsigned long long>(below(Generator())));
+        texts.emplace_back(buffer.data());
+    }
+    return texts;
+}
+
+// Decimal fractions of six digits, 0.000000 to 0.999999.
+std::vector<std::string> DecimalFractions() {
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < kTextCount; ++i) {
+        std::string text = "0.";
+        for (int d = 0; d < 6; ++d) text += static_cast<char>('0' + digit(Generator()));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+void Convert(benchmark::State& state, const std::vector<std::string>& texts, basecalc::BaseIndex from,
+             basecalc::BaseIndex to) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto value = basecalc::ReadInBase(texts[i++ % texts.size()], from, kPoint);
+        benchmark::DoNotOptimize(basecalc::WriteInBase(*value, to, kPoint));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+void BM_ConvertDecimalIntegerToHex(benchmark::State& state) {
+    Convert(state, DecimalIntegers(), kDecimal, kHexadecimal);
+}
+void BM_ConvertHexIntegerToDecimal(benchmark::State& state) {
+    Convert(state, HexIntegers(), kHexadecimal, kDecimal);
+}
+void BM_ConvertDecimalFractionToBinary(benchmark::State& state) {
+    Convert(state, DecimalFractions(), kDecimal, kBinary);
+}
+
+BENCHMARK(BM_ConvertDecimalIntegerToHex);
+BENCHMARK(BM_ConvertHexIntegerToDecimal);
+BENCHMARK(BM_ConvertDecimalFractionToBinary);
 
 // --- Long display texts (argument: length in bytes) -------------------------
 

@@ -3,9 +3,7 @@
 #include "numbers/decimal.h"
 #include "numbers/errors.h"
 #include "numbers/extended.h"
-#include "numbers/internal/fp_env.h"
-
-#include <cmath>
+#include "numbers/internal/double_bits.h"
 
 namespace basecalc {
 
@@ -30,7 +28,7 @@ bool SourceBaseAdmits(BaseIndex sourceBase, char digit) {
 // value that would become infinite is refused before the store.
 double StoreAsDouble(Extended value) {
     const double stored = value.ToDouble();
-    if (std::isinf(stored)) throw EOverflow();
+    if (detail::IsInfiniteDouble(stored)) throw EOverflow();
     return stored;
 }
 
@@ -61,7 +59,6 @@ bool IsPendingOperation(OpCode opCode) { return opCode >= opAdd && opCode <= opD
 
 void OperatorKey(CalcState& state, const std::string& display, BaseIndex sourceBase, OpCode code,
                  NumberFormat format) {
-    const FlagsScope flags;
     // Set before the reading: a failed reading still counts as a pressed
     // operator, which ends the base conversion mode of the result key.
     state.operatorPressed = 1;
@@ -73,7 +70,6 @@ void OperatorKey(CalcState& state, const std::string& display, BaseIndex sourceB
 
 void ResultKey(CalcState& state, std::string& display, BaseIndex sourceBase, BaseIndex targetBase,
                NumberFormat format) {
-    const FlagsScope flags;
     // Step 1: the second operand; a base outside 0..3 keeps the old one.
     if (const auto value = ReadInBase(display, sourceBase, format)) state.operand2 = *value;
 
@@ -112,12 +108,11 @@ void CommaKey(CalcState& state, std::string& display) {
 }
 
 void SignKey(std::string& display, NumberFormat format) {
-    const FlagsScope flags;
     // DecimalToExtended refuses values beyond the extended range; what lies
     // between that and the double range overflows here. Nothing is written
     // until the new text is complete, so a failure keeps the display.
     const double value = StoreAsDouble(DecimalToExtended(display, format));
-    display = DecimalText(-value, format);
+    display = DecimalText(detail::Negated(value), format);
 }
 
 void ClearKey(CalcState& state, std::string& display) {

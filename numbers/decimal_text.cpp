@@ -2,10 +2,15 @@
 
 #include "numbers/internal/bignum.h"
 #include "numbers/decimal.h"
-#include "numbers/internal/fp_env.h"
+#include "numbers/internal/double_bits.h"
+#include "numbers/internal/powers_of_5.h"
+#include "numbers/internal/wide.h"
 
-#include <cmath>
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace basecalc {
@@ -28,13 +33,39 @@ struct Digits {
     int exponent = 0;
 };
 
-// Step 1: the exact decimal expansion of a finite nonzero magnitude.
-Digits ExactDigits(double magnitude) {
-    int binaryExponent = 0;
-    const double fraction = std::frexp(magnitude, &binaryExponent); // magnitude = fraction * 2^e
-    // A 53-bit integer significand: magnitude = m * 2^(e - 53).
-    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int e2 = binaryExponent - 53;
+// The digits of m × 2^e2 when they fit one 64-bit word: an integer below
+// 2^64, or a fraction m / 2^k = m × 5^k / 10^k with m × 5^k below 2^64, as
+// most values with few digits are. No value otherwise.
+std::optional<Digits> WordDigits(std::uint64_t m, int e2) {
+    std::uint64_t n = 0;
+    int e10 = 0;
+    if (e2 >= 0) {
+        if (static_cast<int>(std::bit_width(m)) + e2 > 64) return std::nullopt;
+        n = m << e2;
+    } else {
+        if (-e2 > detail::kMaxWordPowerOf5) return std::nullopt;
+        const detail::Uint128 product =
+            detail::Uint128::Multiply(m, detail::kPowersOf5[static_cast<std::size_t>(-e2)]);
+        if (product.High() != 0) return std::nullopt;
+        n = product.Low();
+        e10 = e2;
+    }
+    std::array<char, 20> buffer{}; // 2^64 has 20 digits
+    const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n).ptr;
+    Digits out{std::string(buffer.data(), static_cast<std::size_t>(end - buffer.data())), 0};
+    out.exponent = static_cast<int>(out.digits.size()) + e10;
+    return out;
+}
+
+// Step 1: the exact decimal expansion of a finite nonzero value, from its
+// bits: |value| = m × 2^e2 with m odd once its trailing zero bits move into
+// the exponent, so an integer needs no powers of 5 at all.
+Digits ExactDigits(double value) {
+    const detail::DecomposedDouble d = detail::Decompose(value);
+    const int zeros = std::countr_zero(d.significand);
+    const std::uint64_t m = d.significand >> zeros;
+    const int e2 = d.exponent + zeros;
+    if (auto small = WordDigits(m, e2)) return *small;
     BigUint n(m);
     int e10 = 0;
     if (e2 >= 0) {
@@ -120,17 +151,16 @@ std::string Plain(const Digits& d, char separator) {
 } // namespace
 
 std::string DecimalText(double value, NumberFormat format) {
-    FlagsScope flags;
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0";
+    if (detail::IsNaNDouble(value)) return "NAN";
+    if (detail::IsInfiniteDouble(value)) return detail::SignBit(value) ? "-INF" : "INF";
+    if (detail::IsZeroDouble(value)) return "0";
 
-    Digits d = ExactDigits(std::fabs(value));
+    Digits d = ExactDigits(value);
     RoundNearestEven(d, kFirstRoundDigits);
     CutHalfUp(d, kShownDigits);
     d.digits.erase(d.digits.find_last_not_of('0') + 1);
 
-    std::string text = value < 0 ? "-" : "";
+    std::string text = detail::SignBit(value) ? "-" : "";
     const bool scientific = d.exponent > kMaxPlainExponent || d.exponent < kMinPlainExponent;
     text += scientific ? Scientific(d, format.decimalSeparator) : Plain(d, format.decimalSeparator);
     return text;

@@ -189,6 +189,14 @@ struct QuotientRemainder {
 };
 
 QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+#if defined(__x86_64__)
+    // One instruction where the CPU divides 128 by 64 bits; high < divisor,
+    // so the quotient fits 64 bits and the division cannot fault.
+    std::uint64_t quotient = 0;
+    std::uint64_t remainder = 0;
+    __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "r"(divisor) : "cc");
+    return {quotient, remainder};
+#else
     constexpr std::uint64_t kDigit = std::uint64_t{1} << 32;
     const std::uint64_t d1 = divisor >> 32;
     const std::uint64_t d0 = divisor & 0xFFFFFFFFU;
@@ -211,6 +219,7 @@ QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_
     const std::uint64_t q1 = digit(high, low >> 32, middle);
     const std::uint64_t q0 = digit(middle, low & 0xFFFFFFFFU, remainder);
     return {q1 << 32 | q0, remainder};
+#endif
 }
 
 // The quotient of two nonzero finite values: at least 65 quotient bits and
@@ -252,6 +261,119 @@ constexpr std::uint64_t kDoubleExponentMask = std::uint64_t{0x7FF} << kDoubleFra
 constexpr std::uint64_t kDoubleQuietBit = std::uint64_t{1} << (kDoubleFractionBits - 1);
 constexpr std::uint64_t kDoubleDefaultNaN = kDoubleSignBit | kDoubleExponentMask | kDoubleQuietBit;
 
+// The short paths of the four operations, for two normal operands (leading
+// bit set, biased exponent 1..32766) whose result is normal too: the exact
+// result in 128 bits, rounded once to nearest, ties to even, at 64 bits.
+// Each gives false when an operand or the result lies outside that, and the
+// general path decides; the result goes to `out` (a bool and an out
+// parameter: an optional of 24 bytes would come back through memory).
+// Which operand is larger, whether the signs differ, where the leading bit
+// lands and which way the rounding goes are as good as random from one
+// operation to the next: each is worked out as a value to select with, not
+// a branch to mispredict.
+bool IsNormal(Extended x) { return (x.Significand() >> 63) != 0 && x.BiasedExponent() != 0 && x.IsFinite(); }
+
+// q (64 bits) and the bits below it, `rest` over 2^64, plus the sticky bit,
+// rounded to nearest, ties to even, with leading-bit exponent `biased`
+// (biased form) into `out`; false outside the normal range.
+bool RoundNormal(bool negative, std::uint64_t q, std::uint64_t rest, bool sticky, std::int64_t biased,
+                 Extended& out) {
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    const auto tie =
+        static_cast<std::uint64_t>(rest == kHalf) & (static_cast<std::uint64_t>(sticky) | (q & 1));
+    const std::uint64_t up = static_cast<std::uint64_t>(rest > kHalf) | tie;
+    const std::uint64_t rounded = q + up;
+    // The carry runs out of all ones: 2^64 is 2^63 one binade up.
+    const auto carry = static_cast<std::uint64_t>(rounded < q);
+    biased += static_cast<std::int64_t>(carry);
+    if (biased < 1 || biased >= Extended::kMaxBiasedExponent) return false;
+    out = Extended::FromBits(negative, static_cast<std::uint16_t>(biased), rounded | carry << 63);
+    return true;
+}
+
+// The leading bit of a 128-bit value from bit 126 or below up to bit 127,
+// when it lies at bit 64 or above: the value shifted, and the shift; no
+// value below.
+struct Normalized128 {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    int shift = 0;
+};
+
+bool NormalizeHigh(Uint128 x, Normalized128& out) {
+    if (x.High() == 0) return false;
+    const int shift = std::countl_zero(x.High());
+    // (low >> 1) >> (63 - shift) is low >> (64 - shift), also for shift 0.
+    out = {x.High() << shift | (x.Low() >> 1) >> (63 - shift), x.Low() << shift, shift};
+    return true;
+}
+
+bool MultiplyNormal(Extended a, Extended b, Extended& out) {
+    if (!IsNormal(a) || !IsNormal(b)) return false;
+    // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128).
+    const Uint128 p = Uint128::Multiply(a.Significand(), b.Significand());
+    const auto shift = static_cast<int>(1 - (p.High() >> 63));
+    const std::uint64_t high = p.High() << shift | (p.Low() >> 63) * static_cast<std::uint64_t>(shift);
+    const std::int64_t biased =
+        std::int64_t{a.BiasedExponent()} + b.BiasedExponent() - Extended::kExponentBias + 1 - shift;
+    return RoundNormal(a.Negative() != b.Negative(), high, p.Low() << shift, false, biased, out);
+}
+
+bool AddNormal(Extended a, Extended b, Extended& out) {
+    if (!IsNormal(a) || !IsNormal(b)) return false;
+    // x the larger magnitude, y the other.
+    // One 80-bit key per magnitude, exponent above significand.
+    const bool swap =
+        Uint128(a.BiasedExponent(), a.Significand()) < Uint128(b.BiasedExponent(), b.Significand());
+    const std::uint64_t xs = swap ? b.Significand() : a.Significand();
+    const std::uint64_t ys = swap ? a.Significand() : b.Significand();
+    const int xe = swap ? b.BiasedExponent() : a.BiasedExponent();
+    const bool xNegative = swap ? b.Negative() : a.Negative();
+    const int distance = xe - (swap ? a.BiasedExponent() : b.BiasedExponent());
+    // From 66 binades apart y is below a quarter of x's last unit, even of
+    // the unit below x when x is a power of two: x is the rounded sum.
+    if (distance >= 66) {
+        out = swap ? b : a;
+        return true;
+    }
+    if (distance > 63) return false;
+    // Both on 128 bits with 63 below x's last bit, nothing shifted out: the
+    // sum is exact before its one rounding. A difference adds -small.
+    const Uint128 large(xs >> 1, xs << 63);
+    const Uint128 small((ys >> 1) >> distance, ys << (63 - distance));
+    const std::uint64_t negate = 0 - static_cast<std::uint64_t>(a.Negative() != b.Negative());
+    const Uint128 sum = large + (Uint128(small.High() ^ negate, small.Low() ^ negate) + Uint128(negate & 1));
+    Normalized128 n;
+    if (!NormalizeHigh(sum, n)) {
+        if (sum != 0) return false; // cancelled down to below 2^64: the general path
+        out = Extended();           // exact cancellation gives +0
+        return true;
+    }
+    // `large` had the leading bit at bit 126.
+    return RoundNormal(xNegative, n.high, n.low, false, std::int64_t{xe} + 1 - n.shift, out);
+}
+
+bool DivideNormal(Extended a, Extended b, Extended& out) {
+    if (!IsNormal(a) || !IsNormal(b)) return false;
+    const std::uint64_t n = a.Significand();
+    const std::uint64_t d = b.Significand();
+    const std::int64_t biased =
+        std::int64_t{a.BiasedExponent()} - b.BiasedExponent() + Extended::kExponentBias;
+    // n / d in [1, 2) when n >= d: 1, then the 64 bits of (n - d) / d, whose
+    // last one and the remainder lie below the result's last bit. In
+    // [1/2, 1) otherwise: the 64 bits of n / d, and the remainder against
+    // half of d, as a rest of 3/4, 1/2, 1/2^64 or 0.
+    const bool one = n >= d;
+    const QuotientRemainder f = DivideWide(one ? n - d : n, 0, d);
+    const std::uint64_t r = f.remainder;
+    const std::uint64_t halfRest = r > d - r    ? std::uint64_t{3} << 62
+                                   : r == d - r ? std::uint64_t{1} << 63
+                                                : r != 0;
+    const std::uint64_t q = one ? std::uint64_t{1} << 63 | f.quotient >> 1 : f.quotient;
+    const std::uint64_t rest = one ? f.quotient << 63 : halfRest;
+    return RoundNormal(a.Negative() != b.Negative(), q, rest, one && r != 0, biased - (one ? 0 : 1), out);
+}
+
 } // namespace
 
 Extended Extended::FromWide(bool negative, Uint128 q, std::int64_t exponent2, bool sticky) {
@@ -265,7 +387,7 @@ Extended Extended::FromWide(bool negative, Uint128 q, std::int64_t exponent2, bo
     return FromBits(negative, biased, r.significand);
 }
 
-Extended Extended::FromDouble(double value) {
+Extended Extended::FromOtherDouble(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const bool negative = (bits & kDoubleSignBit) != 0;
     const auto field = static_cast<std::int64_t>((bits & kDoubleExponentMask) >> kDoubleFractionBits);
@@ -288,7 +410,7 @@ Extended Extended::FromInteger(std::int64_t value) {
     return FromWide(value < 0, value < 0 ? 0 - bits : bits, 0, false);
 }
 
-double Extended::ToDouble() const {
+double Extended::ToOtherDouble() const {
     const std::uint64_t sign = Negative() ? kDoubleSignBit : 0;
     switch (KindOf(*this)) {
     case Kind::kUnsupported: return std::bit_cast<double>(kDoubleDefaultNaN);
@@ -331,15 +453,20 @@ Extended Extended::ScaleB(std::int64_t n) const {
     return FromWide(u.negative, u.significand, u.exponent + std::clamp(n, -kLimit, kLimit), false);
 }
 
-Extended operator+(Extended a, Extended b) { return Add(a, b); }
+Extended operator+(Extended a, Extended b) {
+    if (Extended sum; AddNormal(a, b, sum)) return sum;
+    return Add(a, b);
+}
 
 Extended operator-(Extended a, Extended b) {
+    if (Extended difference; AddNormal(a, -b, difference)) return difference;
     // A NaN operand keeps its sign: decide before negating.
     if (const auto nan = NotANumberResult(a, b)) return *nan;
     return Add(a, -b);
 }
 
 Extended operator*(Extended a, Extended b) {
+    if (Extended product; MultiplyNormal(a, b, product)) return product;
     if (const auto nan = NotANumberResult(a, b)) return *nan;
     const bool negative = a.Negative() != b.Negative();
     if (a.IsInf() || b.IsInf()) {
@@ -354,6 +481,7 @@ Extended operator*(Extended a, Extended b) {
 }
 
 Extended operator/(Extended a, Extended b) {
+    if (Extended quotient; DivideNormal(a, b, quotient)) return quotient;
     if (const auto nan = NotANumberResult(a, b)) return *nan;
     const bool negative = a.Negative() != b.Negative();
     if (a.IsInf()) return b.IsInf() ? Extended::DefaultNaN() : Extended::Infinity(negative);

@@ -19,6 +19,7 @@
 #include "numbers/fp_strict.h"
 #include "numbers/internal/wide.h"
 
+#include <bit>
 #include <compare>
 #include <cstdint>
 
@@ -42,7 +43,7 @@ public:
     static constexpr Extended FromBits(bool negative, std::uint16_t biasedExponent,
                                        std::uint64_t significand) {
         Extended x;
-        x.signExponent_ = static_cast<std::uint16_t>((negative ? 0x8000U : 0U) | (biasedExponent & 0x7FFFU));
+        x.signExponent_ = (negative ? 0x8000U : 0U) | (biasedExponent & 0x7FFFU);
         x.significand_ = significand;
         return x;
     }
@@ -99,8 +100,45 @@ public:
     friend std::partial_ordering operator<=>(Extended a, Extended b);
 
 private:
+    // FromDouble and ToDouble for what their inline short paths leave: zeros,
+    // subnormals, infinities, NaNs, and values that round outside the normal
+    // doubles.
+    static Extended FromOtherDouble(double value);
+    [[nodiscard]] double ToOtherDouble() const;
+
     std::uint64_t significand_ = 0;
-    std::uint16_t signExponent_ = 0;
+    // The sign and the biased exponent, in the low 16 bits of a whole word:
+    // with a 16-bit member a returned value is put together in memory, two
+    // bytes stored and eight loaded back, which stalls every operation.
+    std::uint64_t signExponent_ = 0;
 };
+
+// A normal double in a few shifts: the biases differ by 16383 - 1023, the
+// significand gains its leading bit and 11 zeros below.
+inline Extended Extended::FromDouble(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t field = bits >> 52 & 0x7FF;
+    if (field - 1 < 0x7FE) { // 1..2046: normal
+        return FromBits((bits >> 63) != 0, static_cast<std::uint16_t>(field + (kExponentBias - 1023)),
+                        bits << 11 | std::uint64_t{1} << 63);
+    }
+    return FromOtherDouble(value);
+}
+
+// A normal value that rounds among the normal doubles or just beyond them,
+// in a few shifts: the 11 bits below a double's last one to nearest, ties to
+// even. A carry out of the 53 bits moves into the exponent field, and from
+// the top field on to the infinity's encoding.
+inline double Extended::ToDouble() const {
+    const std::int64_t field = std::int64_t{BiasedExponent()} - (kExponentBias - 1023);
+    if ((significand_ >> 63) == 0 || field < 1 || field > 0x7FE) return ToOtherDouble();
+    constexpr std::uint64_t kHalf = 0x400;
+    const std::uint64_t rest = significand_ & 0x7FF;
+    std::uint64_t q = significand_ >> 11; // 2^52 .. 2^53 - 1, then up to 2^53
+    q += static_cast<std::uint64_t>(rest > kHalf) | (static_cast<std::uint64_t>(rest == kHalf) & (q & 1));
+    const std::uint64_t sign = Negative() ? std::uint64_t{1} << 63 : 0;
+    return std::bit_cast<double>(
+        sign | ((static_cast<std::uint64_t>(field) << 52) + (q - (std::uint64_t{1} << 52))));
+}
 
 } // namespace basecalc

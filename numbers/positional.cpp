@@ -4,68 +4,92 @@
 #include "numbers/internal/decimal_parse.h"
 #include "numbers/errors.h"
 #include "numbers/extended.h"
-#include "numbers/internal/fp_env.h"
+#include "numbers/internal/double_bits.h"
 #include "numbers/internal/positional_weights.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 namespace basecalc {
 
 namespace {
 
-// Values of the hexadecimal letters "A".."F".
-constexpr std::array<std::int32_t, 6> HexLetterValues = {10, 11, 12, 13, 14, 15};
+constexpr std::int8_t kNoDigit = -1;
 
-constexpr std::int32_t kNoDigit = -1;
-constexpr std::int32_t kUnknown = -2;
+// The digits' values by character code: '0'..'9' in every base, and in base
+// 16 also the letters "A".."F" and "a".."f" (10..15); kNoDigit elsewhere.
+constexpr std::array<std::int8_t, 256> DigitTable(bool hex) {
+    std::array<std::int8_t, 256> table{};
+    table.fill(kNoDigit);
+    for (std::size_t d = 0; d < 10; ++d) table['0' + d] = static_cast<std::int8_t>(d);
+    if (hex) {
+        for (std::size_t d = 0; d < 6; ++d) {
+            table['A' + d] = static_cast<std::int8_t>(10 + d);
+            table['a' + d] = static_cast<std::int8_t>(10 + d);
+        }
+    }
+    return table;
+}
+constexpr std::array<std::int8_t, 256> kHexDigitTable = DigitTable(true);
+constexpr std::array<std::int8_t, 256> kDigitTable = DigitTable(false);
 
 // The digit value of each character within one reading. A hexadecimal
-// letter takes its table value. Any other character is worth what the
-// decimal conversion makes of it as a one-character text: its digit, 0 for
-// the decimal separator, nothing otherwise. Looked up once per distinct
-// character, so a long text costs one table lookup a character.
+// letter takes its table value, and in base 16 no other character from "A"
+// up has a value. Any other character is worth what the decimal conversion
+// makes of it as a one-character text: a digit its value, the decimal
+// separator 0 (or nothing, when the separator cannot stand alone, as a space
+// or a sign cannot), anything else nothing, as a one-character text without
+// a digit or the separator has no mantissa. The separator's value is asked
+// of the decimal conversion once, when the reading first meets it.
 class DigitValues {
 public:
-    DigitValues(BaseIndex base, NumberFormat format) : hex_(base == kHexadecimal), format_(format) {
-        values_.fill(kUnknown);
-    }
+    DigitValues(BaseIndex base, NumberFormat format)
+        : table_(base == kHexadecimal ? &kHexDigitTable : &kDigitTable),
+          hex_(base == kHexadecimal),
+          format_(format) {}
 
     // The value of `c`, or throws EConvertError naming `c`.
     std::int32_t Of(char c) {
-        std::int32_t& value = values_[static_cast<unsigned char>(c)];
-        if (value == kUnknown) value = Compute(c);
-        if (value == kNoDigit) throw EConvertError(std::string_view(&c, 1));
-        return value;
+        const std::int8_t value = (*table_)[static_cast<unsigned char>(c)];
+        return value != kNoDigit ? value : OfOther(c);
     }
 
     // Throws EConvertError naming the first character of `text` without a
-    // digit value, if there is one: a scan of the table, looking further
-    // only at characters it has not met yet.
+    // digit value, if there is one.
     void CheckAll(std::string_view text) {
         for (const char c : text) {
-            if (values_[static_cast<unsigned char>(c)] < 0) Of(c);
+            if ((*table_)[static_cast<unsigned char>(c)] == kNoDigit) OfOther(c);
         }
     }
 
 private:
-    [[nodiscard]] std::int32_t Compute(char c) const {
-        const auto code = static_cast<unsigned char>(c);
-        if (hex_ && code >= 'A') {
-            if (code >= 'A' && code <= 'F') return HexLetterValues[code - 'A'];
-            if (code >= 'a' && code <= 'f') return HexLetterValues[code - 'a'];
-            return kNoDigit; // no letter outside the six has a value
+    // A character outside the digit table: the separator's value, or throws.
+    std::int32_t OfOther(char c) {
+        const bool letterPlace = hex_ && static_cast<unsigned char>(c) >= 'A';
+        if (c != format_.decimalSeparator || letterPlace) throw EConvertError(std::string_view(&c, 1));
+        if (!separatorKnown_) {
+            const auto value = detail::ParseDecimal(std::string_view(&c, 1), format_);
+            separatorValue_ = value ? SmallIntegerValue(*value) : kNoDigit;
+            separatorKnown_ = true;
         }
-        const auto value = detail::ParseDecimal(std::string_view(&c, 1), format_);
-        return value ? static_cast<std::int32_t>(value->ToDouble()) : kNoDigit;
+        if (separatorValue_ == kNoDigit) throw EConvertError(std::string_view(&c, 1));
+        return separatorValue_;
     }
 
+    // The value of an integer 0..9, as a one-character decimal text reads.
+    static std::int32_t SmallIntegerValue(Extended x) {
+        if (x.IsZero()) return 0;
+        const int shift = 63 - (x.BiasedExponent() - Extended::kExponentBias);
+        return static_cast<std::int32_t>(x.Significand() >> shift);
+    }
+
+    const std::array<std::int8_t, 256>* table_;
     bool hex_;
     NumberFormat format_;
-    std::array<std::int32_t, 256> values_{};
+    bool separatorKnown_ = false;
+    std::int32_t separatorValue_ = kNoDigit;
 };
 
 // The digit values 0..15 as extended values.
@@ -114,10 +138,31 @@ public:
         if (d != 0) {
             const Extended product = d == 1 ? w : kDigitValues[static_cast<std::size_t>(d)] * w;
             const double rounded = (Extended::FromDouble(accum_) + product).ToDouble();
-            if (std::isinf(rounded)) throw EOverflow(); // accum keeps its value
+            if (detail::IsInfiniteDouble(rounded)) throw EOverflow(); // accum keeps its value
             accum_ = rounded;
         }
         return SumCanStillChange(w);
+    }
+
+    // An integer text (no comma) read at once, when its value is below 2^53:
+    // the integer itself, which is what the positional sum gives. Each
+    // weight b^k is within 2^-57.5 of b^k relative to it (the error of ln b
+    // and of k ln b, times k ln b < 53 ln 2, through a correctly rounded
+    // exponential), so every partial sum, an integer S below 2^53, is
+    // computed within S × 2^-57 of itself, less than half the spacing of
+    // doubles at S: rounded to double it is S again, and the sum never stops
+    // early, as no integer position's weight is below the unit of S.
+    // No value for a longer text or a larger value; throws EConvertError for
+    // the first character without a digit value, as the sum would.
+    std::optional<double> SmallInteger(std::string_view text, int radix) {
+        // 59 bits of positions keep 15 × b^k summed below 2^63: no wrap.
+        const int bitsPerDigit = std::countr_zero(static_cast<unsigned>(radix));
+        if (static_cast<int>(text.size()) * bitsPerDigit > 59) return std::nullopt;
+        std::uint64_t n = 0;
+        for (const char c : text)
+            n = n * static_cast<unsigned>(radix) + static_cast<std::uint64_t>(digits_.Of(c));
+        if (n >= std::uint64_t{1} << 53) return std::nullopt;
+        return detail::DoubleFromInteger(n);
     }
 
     // Checks that the rest of the text has digit values, once Add has said
@@ -162,6 +207,9 @@ double ReadPositional(std::string_view text, BaseIndex base, NumberFormat format
         return text[static_cast<std::size_t>(position - 1)];
     };
     const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        if (const auto integer = reader.SmallInteger(text, *PositionalRadix(base))) return *integer;
+    }
     const auto commaPos = comma == std::string_view::npos ? length + 1 : static_cast<std::int32_t>(comma) + 1;
     // The text after position i (the comma itself excluded), checked alone
     // once the sum can no longer change.
@@ -186,39 +234,90 @@ double ReadPositional(std::string_view text, BaseIndex base, NumberFormat format
 
 double ReadDecimal(std::string_view text, NumberFormat format) {
     const double rounded = DecimalToExtended(text, format).ToDouble();
-    if (std::isinf(rounded)) throw EOverflow();
+    if (detail::IsInfiniteDouble(rounded)) throw EOverflow();
     return rounded;
 }
 
 constexpr char kDigitChars[] = "0123456789ABCDEF";
 
-// 2^63: the first magnitude whose truncation does not fit a signed 64-bit
-// integer (-2^63 itself does).
-constexpr double kTwoTo63 = 0x1p63;
+// The count of digits of n in base 2^bitsPerDigit; 1 for zero.
+int IntegerDigitCount(std::uint64_t n, int bitsPerDigit) {
+    return (std::max(static_cast<int>(std::bit_width(n)), 1) + bitsPerDigit - 1) / bitsPerDigit;
+}
 
+// The digits of n in base 2^bitsPerDigit, most significant first, into the
+// `count` characters at `out`.
+void WriteIntegerDigits(char* out, int count, std::uint64_t n, int bitsPerDigit) {
+    const std::uint64_t mask = (std::uint64_t{1} << bitsPerDigit) - 1;
+    for (int i = count - 1; i >= 0; --i, n >>= bitsPerDigit) out[i] = kDigitChars[n & mask];
+}
+
+// The fraction f / 2^fractionBits (0 < f < 2^fractionBits, f < 2^53) in base
+// 2^bitsPerDigit, padded at its end to a whole number of digits: `padded`
+// holds `digits` digits, of which the first `last` are written, the rest
+// zeros (the exact expansion ends with a nonzero digit, as the base is a
+// power of two).
+struct FractionDigits {
+    std::uint64_t padded = 0; // below 2^56: f shifted by fewer than bitsPerDigit bits
+    int digits = 0;
+    int last = 0;
+};
+
+FractionDigits SplitFraction(std::uint64_t f, int fractionBits, int bitsPerDigit) {
+    FractionDigits d;
+    d.digits = (fractionBits + bitsPerDigit - 1) / bitsPerDigit;
+    d.padded = f << (d.digits * bitsPerDigit - fractionBits);
+    // The last nonzero digit holds the padded fraction's lowest set bit.
+    d.last = d.digits - std::countr_zero(d.padded) / bitsPerDigit;
+    return d;
+}
+
+void WriteFractionDigits(char* out, const FractionDigits& d, int bitsPerDigit) {
+    const std::uint64_t mask = (std::uint64_t{1} << bitsPerDigit) - 1;
+    // From the last digit back: its bits at the bottom (the shift is at most
+    // the padded fraction's trailing zeros), then one digit's bits at a time;
+    // the digits above the fraction's top bit are zeros.
+    std::uint64_t rest = d.padded >> ((d.digits - d.last) * bitsPerDigit);
+    int i = d.last;
+    for (; i > 0 && rest != 0; --i, rest >>= bitsPerDigit) out[i - 1] = kDigitChars[rest & mask];
+    for (; i > 0; --i) out[i - 1] = '0';
+}
+
+// The exact expansion, from the double's bits: magnitude = m × 2^e splits
+// into the integer m >> -e and the fraction of -e bits below the point. The
+// text's length is known before its first digit, so it is written in place.
 std::string WritePositional(double value, int radix) {
-    if (!(value >= -kTwoTo63 && value < kTwoTo63)) throw EInvalidOp(); // NaN fails both tests
-    const double magnitude = std::fabs(value);
-    auto integer = static_cast<std::uint64_t>(magnitude);
-    double fraction = magnitude - static_cast<double>(integer); // exact
+    if (!detail::IsFiniteDouble(value)) throw EInvalidOp();
+    const detail::DecomposedDouble d = detail::Decompose(value);
+    // Magnitudes from 2^63 up do not fit a signed 64-bit integer; -2^63 does.
+    const int top = static_cast<int>(std::bit_width(d.significand)) - 1 + d.exponent;
+    const bool twoTo63 = top == 63 && (d.significand & (d.significand - 1)) == 0;
+    if (top > 63 || (top == 63 && !(d.negative && twoTo63))) throw EInvalidOp();
 
-    std::string text = value < 0 ? "-" : "";
-    // Integer digits, least significant first, then reversed.
-    const std::size_t start = text.size();
-    do {
-        text += kDigitChars[integer % static_cast<unsigned>(radix)];
-        integer /= static_cast<unsigned>(radix);
-    } while (integer != 0);
-    std::reverse(text.begin() + static_cast<std::ptrdiff_t>(start), text.end());
+    const int bitsPerDigit = std::countr_zero(static_cast<unsigned>(radix));
+    std::uint64_t integer = 0;
+    std::uint64_t fraction = 0;
+    int fractionBits = 0;
+    if (d.exponent >= 0) {
+        integer = d.significand << d.exponent;
+    } else {
+        fractionBits = -d.exponent;
+        integer = fractionBits >= 64 ? 0 : d.significand >> fractionBits;
+        fraction =
+            fractionBits >= 64 ? d.significand : d.significand & ((std::uint64_t{1} << fractionBits) - 1);
+    }
 
-    // Fraction digits: multiplying by a power of two is exact, so this is the
-    // exact expansion and ends with a nonzero digit.
-    if (fraction != 0) text += ',';
-    while (fraction != 0) {
-        fraction *= radix;
-        const auto digit = static_cast<int>(fraction);
-        fraction -= digit;
-        text += kDigitChars[digit];
+    const bool minus = d.negative && d.significand != 0;
+    const int integerDigits = IntegerDigitCount(integer, bitsPerDigit);
+    const FractionDigits digits =
+        fraction != 0 ? SplitFraction(fraction, fractionBits, bitsPerDigit) : FractionDigits{};
+    const int length = (minus ? 1 : 0) + integerDigits + (digits.last > 0 ? 1 + digits.last : 0);
+    std::string text(static_cast<std::size_t>(length), '-');
+    char* out = text.data() + (minus ? 1 : 0);
+    WriteIntegerDigits(out, integerDigits, integer, bitsPerDigit);
+    if (digits.last > 0) {
+        out[integerDigits] = ',';
+        WriteFractionDigits(out + integerDigits + 1, digits, bitsPerDigit);
     }
     return text;
 }
@@ -227,14 +326,12 @@ std::string WritePositional(double value, int radix) {
 
 std::optional<double> ReadInBase(std::string_view text, BaseIndex base, NumberFormat format) {
     if (!IsBase(base)) return std::nullopt;
-    FlagsScope flags;
     if (base == kDecimal) return ReadDecimal(text, format);
     return ReadPositional(text, base, format);
 }
 
 std::optional<std::string> WriteInBase(double value, BaseIndex base, NumberFormat format) {
     if (!IsBase(base)) return std::nullopt;
-    FlagsScope flags;
     if (base == kDecimal) return DecimalText(value, format);
     return WritePositional(value, *PositionalRadix(base));
 }

@@ -1,17 +1,48 @@
 #include "tools/key_script.h"
 
-#include <array>
-#include <cstdio>
+#include <bit>
+#include <cstdint>
 
 namespace basecalc::keyscript {
 
 namespace {
 
-// C's %a form as glibc writes it: 0x1.4p+2, 0x0p+0, -0x0p+0.
+// C's %a form as glibc writes it: 0x1.4p+2, 0x0p+0, -0x0p+0, subnormals as
+// 0x0.00000000007e8p-1022. Written from the double's bits rather than by
+// printf, so that no floating-point setting of the process can change or
+// trap it.
 std::string HexFloat(double value) {
-    std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%a", value);
-    return buffer.data();
+    constexpr int kFractionBits = 52;
+    constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
+    constexpr int kMaxField = 0x7FF;
+    constexpr int kBias = 1023;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const auto field = static_cast<int>((bits >> kFractionBits) & kMaxField);
+    std::uint64_t fraction = bits & kFractionMask;
+    std::string text = negative ? "-" : "";
+    if (field == kMaxField) return text + (fraction == 0 ? "inf" : "nan");
+    if (field == 0 && fraction == 0) return text + "0x0p+0";
+
+    // The leading digit, then the fraction's 13 hexadecimal digits without
+    // their trailing zeros.
+    text += field == 0 ? "0x0" : "0x1";
+    if (fraction != 0) {
+        text += '.';
+        int digits = kFractionBits / 4;
+        while ((fraction & 0xF) == 0) {
+            fraction >>= 4;
+            --digits;
+        }
+        static constexpr char kHexDigits[] = "0123456789abcdef";
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+            text += kHexDigits[(fraction >> shift) & 0xF];
+    }
+    // A subnormal is written with the exponent of the smallest normal.
+    const int exponent = field == 0 ? 1 - kBias : field - kBias;
+    text += exponent < 0 ? "p-" : "p+";
+    text += std::to_string(exponent < 0 ? -exponent : exponent);
+    return text;
 }
 
 } // namespace

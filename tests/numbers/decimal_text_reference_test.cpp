@@ -65,6 +65,20 @@ TEST_F(DecimalTextReference, FixedFormRange) {
     }
 }
 
+// Values whose exact digits fit one 64-bit word: integers below 2^64, and
+// fractions of few bits (m / 2^k with m × 5^k below 2^64), and just beyond
+// that, where the digits need a big integer again.
+TEST_F(DecimalTextReference, ValuesOfFewDigits) {
+    for (int i = 0; i < 20000; ++i) {
+        const int bits = 1 + static_cast<int>(rng() % 64);
+        const double integer = static_cast<double>(rng() >> (64 - bits));
+        const int k = static_cast<int>(rng() % 30);
+        const double fraction = std::ldexp(static_cast<double>(rng() >> (44 + rng() % 20)), -k);
+        const double sign = (rng() & 1) != 0 ? -1 : 1;
+        if (!Check(sign * integer) || !Check(sign * fraction)) return;
+    }
+}
+
 // Beside every power of ten: where the rounding carries into a new leading
 // digit and can change the exponent and the form.
 TEST_F(DecimalTextReference, BesidePowersOfTen) {

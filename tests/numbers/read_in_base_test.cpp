@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,31 @@ TEST(ReadInBasePositional, Limits) {
         {"a bad character is found before a later overflow", "x" + Rep("0", 1025), kBinary, ".,",
          Fails(ConvertError("x"))},
     });
+}
+
+// An integer text whose value is below 2^53 reads as that integer, at once;
+// the same text with ",0" after it goes through the sum of every digit
+// times its weight, and must give the same bits. Seeded random texts of
+// every length up to 59 bits' worth, leading zeros and (in bases 2 and 8)
+// digits above the base included, so that values on both sides of 2^53
+// occur.
+TEST(ReadInBasePositional, IntegersAsTheirPositionalSum) {
+    std::mt19937_64 rng(0x696e746567657273);
+    const std::string faces = "0123456789ABCDEF";
+    for (const BaseIndex base : {kBinary, kOctal, kHexadecimal}) {
+        const int bitsPerDigit = base == kBinary ? 1 : base == kOctal ? 3 : 4;
+        const std::size_t faceCount = base == kHexadecimal ? 16 : 10;
+        for (int i = 0; i < 20000; ++i) {
+            const auto length = 1 + rng() % static_cast<std::uint64_t>(59 / bitsPerDigit);
+            std::string text;
+            for (std::uint64_t d = 0; d < length; ++d) text += faces[rng() % faceCount];
+            SCOPED_TRACE("ReadInBase(" + Quote(text) + ", " + std::to_string(base) + ")");
+            const auto whole = ReadInBase(text, base, NumberFormat{'.'});
+            const auto summed = ReadInBase(text + ",0", base, NumberFormat{'.'});
+            ASSERT_TRUE(whole && summed);
+            ASSERT_TRUE(SameValue(*whole, *summed)) << Hex(*whole) << " against " << Hex(*summed);
+        }
+    }
 }
 
 TEST(ReadInBaseDecimal, Texts) {
