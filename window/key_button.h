@@ -1,7 +1,10 @@
 #pragma once
 // A calculator key: a push button that Return and Enter press as well as
 // Space, as the focused button of a dialog is pressed, without being a
-// default button (QPushButton reacts to Return only as one).
+// default button (QPushButton reacts to Return only as one). With the
+// keyboard focus it shows the focus ring inside its bevel.
+
+#include "window/focus_ring.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -22,6 +25,15 @@ protected:
             return;
         }
         QPushButton::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        // Inside the style's frame and bevel, on the button's face.
+        constexpr int kBevel = 3;
+        if (hasFocus())
+            PaintFocusRing(*this, rect().adjusted(kBevel, kBevel, -kBevel, -kBevel),
+                           palette().color(QPalette::ButtonText));
     }
 };
 

@@ -113,9 +113,9 @@ done
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 # Not --replace: that kills every Orca of this user, not only ours.
-orca_args=(--user-prefs "$run/orca-prefs" --debug-file "$run/orca.debug" --disable speech)
+orca_args=(--user-prefs "$run/orca-prefs" --debug-file "$run/orca.debug")
 mkdir -p "$run/orca-prefs"
-orca "${orca_args[@]}" >"$run/orca.log" 2>&1 &
+SPEECHD_ADDRESS=unix_socket:$run/no-speechd orca "${orca_args[@]}" >"$run/orca.log" 2>&1 &
 pids+=($!)
 orca=$!
 # The log is buffered, so its start-up line may come late: wait at most 8 s.
