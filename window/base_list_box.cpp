@@ -68,15 +68,6 @@ bool BaseListBox::eventFilter(QObject* watched, QEvent* event) {
         QComboBox::mousePressEvent(&arrowPress);
         return true;
     }
-    if (type == QEvent::KeyPress && watched == lineEdit()) {
-        // The field is read-only, so Home and End have no caret to move:
-        // they pick the first and the last item, as in a closed list.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End)) {
-            setCurrentIndex(key->key() == Qt::Key_Home ? 0 : count() - 1);
-            return true;
-        }
-    }
     if (type == QEvent::MouseButtonRelease && watched == view()->parentWidget()) {
         // The release that ends the click which opened the list, over the
         // list itself however long the button was held: the list stays
@@ -96,6 +87,17 @@ bool BaseListBox::eventFilter(QObject* watched, QEvent* event) {
             static_cast<QWidget*>(watched)->setAttribute(Qt::WA_NoMouseReplay);
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+void BaseListBox::keyPressEvent(QKeyEvent* event) {
+    // The field is read-only, so Home and End have no caret to move: they
+    // pick the first and the last item, as in a list without a field.
+    const bool home = event->key() == Qt::Key_Home;
+    if (event->modifiers() == Qt::NoModifier && (home || event->key() == Qt::Key_End)) {
+        setCurrentIndex(home ? 0 : count() - 1);
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 void BaseListBox::wheelEvent(QWheelEvent* event) {

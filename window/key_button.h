@@ -2,7 +2,7 @@
 // A calculator key: a push button that Return and Enter press as well as
 // Space, as the focused button of a dialog is pressed, without being a
 // default button (QPushButton reacts to Return only as one). With the
-// keyboard focus it shows the focus ring inside its bevel.
+// keyboard focus it shows the focus ring over its bevel.
 
 #include "window/focus_ring.h"
 
@@ -29,10 +29,11 @@ protected:
 
     void paintEvent(QPaintEvent* event) override {
         QPushButton::paintEvent(event);
-        // Inside the style's frame and bevel, on the button's face.
-        constexpr int kBevel = 3;
+        // Just inside the style's outline, over its bevel: a caption as
+        // wide as "DEL" reaches nearly to the bevel.
+        constexpr int kOutline = 1;
         if (hasFocus())
-            PaintFocusRing(*this, rect().adjusted(kBevel, kBevel, -kBevel, -kBevel),
+            PaintFocusRing(*this, rect().adjusted(kOutline, kOutline, -kOutline, -kOutline),
                            palette().color(QPalette::ButtonText));
     }
 };

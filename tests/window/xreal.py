@@ -100,8 +100,13 @@ def text_contrast(picture, rect):
     background is the commonest colour there, the text's colour the pixel
     that differs most from it (the core of a glyph stroke)."""
     pixels = picture.pixels(rect)
+    x0, y0, w, h = rect
+    # The background is read off the region's edge, which text rarely
+    # touches (a face shaded in a gradient has no one commonest colour).
+    edge = [picture.at(x, y) for x in range(x0, x0 + w) for y in (y0, y0 + h - 1)]
+    edge += [picture.at(x, y) for y in range(y0, y0 + h) for x in (x0, x0 + w - 1)]
     counts = {}
-    for p in pixels:
+    for p in edge:
         counts[p] = counts.get(p, 0) + 1
     background = max(counts, key=counts.get)
     text = max(pixels, key=lambda p: contrast(p, background))
@@ -202,6 +207,8 @@ class Session:
             time.sleep(0.05)
         if not self.window:
             fail('no window appeared')
+        # Without a window manager nothing gives the window the input focus.
+        self.x('xdotool', 'windowfocus', self.window, check=False)
         time.sleep(0.5)
 
     # Input, through XTEST.
@@ -385,8 +392,11 @@ def check_announce(session):
 
     # The focus to the source list with the keyboard: Shift+Tab from the
     # display walks back from the last control, so go forward instead.
-    combo.queryComponent().grabFocus()
-    pump(1.0)
+    fx, fy, fw, fh = extents(field_of(combo))
+    session.press(fx + fw // 4, fy + fh // 2, 0.05)
+    pump(0.5)
+    session.key('Escape')
+    pump(0.5)
     steps = [('Down', ITEMS[3]), ('Up', ITEMS[2]), ('Home', ITEMS[0]), ('End', ITEMS[3]),
              ('Up', ITEMS[2]), ('alt+Down', None), ('Up', ITEMS[1]), ('Up', ITEMS[0]), ('Return', None)]
     failures = []
@@ -421,10 +431,10 @@ def check_contrast(session):
     display = child_named(frame, 'Табло')
     session.press(*centre(extents(child_named(frame, 'Цифра 1'))), 0.05)
     session.press(*centre(extents(child_named(frame, 'Цифра 2'))), 0.05)
-    display.queryComponent().grabFocus()
+    session.press(*centre(extents(display)), 0.05)
     time.sleep(0.5)
     picture = session.shot('window')
-    measure('display', extents(display), 4.5, picture)
+    measure('display', extents(display), 4.5, picture, 5)
     for child in frame:
         if child is None:
             continue
@@ -437,13 +447,20 @@ def check_contrast(session):
             measure('list %r, unfocused' % child.name, extents(field_of(child)), 4.5, picture)
     for name in (SOURCE_LIST, TARGET_LIST):
         combo = child_named(frame, name, 'combo box')
-        combo.queryComponent().grabFocus()
-        time.sleep(0.5)
+        # By Tab, as a keyboard user arrives (which selects the item).
+        session.press(*centre(extents(display)), 0.05)
+        for _ in range(40):
+            if field_of(combo).getState().contains(atspi().STATE_FOCUSED):
+                break
+            session.key('Tab', 0.15)
+        else:
+            fail('Tab never reached ' + name)
+        time.sleep(0.3)
         picture = session.shot('focused-list-%d' % (name == TARGET_LIST))
         field = field_of(combo)
         text = field.queryText()
         box = text.getRangeExtents(0, text.characterCount, 0)
-        measure('list %r, focused, its item' % name, (box.x, box.y, box.width, box.height), 4.5, picture, 1)
+        measure('list %r, focused, its item' % name, tuple(box), 4.5, picture, 3)
         # The open list: the current item on the highlight, the others on
         # the field.
         session.key('alt+Down', 0.6)
@@ -534,7 +551,7 @@ def check_focus(session):
     names = [n for n in pictures]
     for i, name in enumerate(names):
         rect = next(r for n, r, _ in controls if n == name)
-        other = pictures[names[(i + 1) % len(names)]]
+        other = pictures[names[i - 1]]
         thickness, least, surface = ring(other, pictures[name], rect)
         results.append((name, thickness, least, surface))
         log('%-30s ring %d px, changes by %5.2f:1, against its surface %5.2f:1' % (name, thickness, least,
