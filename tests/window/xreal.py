@@ -614,9 +614,10 @@ def main():
     parser.add_argument('--theme', choices=['default', 'dark'], default='default')
     parser.add_argument('--out', default='.')
     args = parser.parse_args()
-    args.tag = '%s%s%s%s' % (args.check, '-dark' if args.theme == 'dark' else '',
-                             '-framed' if args.frame else '',
-                             '' if args.scale == '1' else '-scale' + args.scale)
+    args.tag = '%s%s%s%s%s' % (args.check, '-dark' if args.theme == 'dark' else '',
+                               '-framed' if args.frame else '',
+                               '' if args.screen == '1280x1024' else '-' + args.screen,
+                               '' if args.scale == '1' else '-scale' + args.scale)
 
     tools = ['Xvfb', 'dbus-daemon', 'xdotool', 'xwininfo', 'xprop', 'import', 'convert']
     if args.frame:
