@@ -62,9 +62,11 @@ bool BaseListBox::eventFilter(QObject* watched, QEvent* event) {
         // open, however long the button was held.
         QStyleOptionComboBox option;
         initStyleOption(&option);
-        const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+        const QRect arrow =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
         QMouseEvent arrowPress(QEvent::MouseButtonPress, QPointF(arrow.center()), mouse->globalPosition(),
-                               mouse->button(), mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
+                               mouse->button(), mouse->buttons(), mouse->modifiers(),
+                               mouse->pointingDevice());
         QComboBox::mousePressEvent(&arrowPress);
         return true;
     }
@@ -95,6 +97,11 @@ void BaseListBox::keyPressEvent(QKeyEvent* event) {
     const bool home = event->key() == Qt::Key_Home;
     if (event->modifiers() == Qt::NoModifier && (home || event->key() == Qt::Key_End)) {
         setCurrentIndex(home ? 0 : count() - 1);
+        // Shown selected, as when the list is reached by Tab. A screen
+        // reader speaks a new text in a list's field after Up or Down as the
+        // item chosen; after another key only when the new text is selected,
+        // and otherwise reads the caret's place instead.
+        lineEdit()->selectAll();
         return;
     }
     QComboBox::keyPressEvent(event);

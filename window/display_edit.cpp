@@ -66,7 +66,8 @@ void DisplayEdit::paintEvent(QPaintEvent* event) {
     // Inside the frame, on the field, clear of the text's margin.
     constexpr int kFrame = 2;
     if (hasFocus())
-        PaintFocusRing(*this, rect().adjusted(kFrame, kFrame, -kFrame, -kFrame), palette().color(QPalette::Text));
+        PaintFocusRing(*this, rect().adjusted(kFrame, kFrame, -kFrame, -kFrame),
+                       palette().color(QPalette::Text));
 }
 
 void DisplayEdit::contextMenuEvent(QContextMenuEvent* event) {

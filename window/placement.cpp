@@ -20,12 +20,12 @@ namespace {
 // and rounds the available area to logical pixels, so a logical fit can
 // overhang the screen by a device pixel; this rounds toward the inside.
 struct Axis {
-    int origin;      // the screen's start, the same in both units
-    double scale;    // device pixels per logical pixel
-    int start;       // the run's logical start
-    int length;      // the client area's logical length
-    int before;      // the frame's logical width before the client area
-    int after;       // and after it
+    int origin;   // the screen's start, the same in both units
+    double scale; // device pixels per logical pixel
+    int start;    // the run's logical start
+    int length;   // the client area's logical length
+    int before;   // the frame's logical width before the client area
+    int after;    // and after it
     int availableStart;
     int availableLength;
 };
@@ -33,12 +33,8 @@ struct Axis {
 // The device pixels a logical length was rounded from: the count nearest
 // to it, a tie going to the larger (a margin or a panel, which leave less
 // room) or the smaller (the available length): toward the inside.
-int MostDevice(int logical, double scale) {
-    return static_cast<int>(std::floor(logical * scale + 0.5));
-}
-int FewestDevice(int logical, double scale) {
-    return static_cast<int>(std::ceil(logical * scale - 0.5));
-}
+int MostDevice(int logical, double scale) { return static_cast<int>(std::floor(logical * scale + 0.5)); }
+int FewestDevice(int logical, double scale) { return static_cast<int>(std::ceil(logical * scale - 0.5)); }
 
 int DeviceStart(const Axis& axis, int start) {
     return axis.origin + static_cast<int>(std::lround((start - axis.origin) * axis.scale));
@@ -101,10 +97,22 @@ QPoint FitOnScreen(const QRect& frame, const QRect& available) {
 
 QPoint FitOnScreen(const QRect& frame, const QMargins& margins, const QRect& available, QPoint screenOrigin,
                    double scale) {
-    const Axis x{screenOrigin.x(),     scale, frame.x(),       frame.width() - margins.left() - margins.right(),
-                 margins.left(),       margins.right(), available.x(), available.width()};
-    const Axis y{screenOrigin.y(),     scale, frame.y(),        frame.height() - margins.top() - margins.bottom(),
-                 margins.top(),        margins.bottom(), available.y(), available.height()};
+    const Axis x{.origin = screenOrigin.x(),
+                 .scale = scale,
+                 .start = frame.x(),
+                 .length = frame.width() - margins.left() - margins.right(),
+                 .before = margins.left(),
+                 .after = margins.right(),
+                 .availableStart = available.x(),
+                 .availableLength = available.width()};
+    const Axis y{.origin = screenOrigin.y(),
+                 .scale = scale,
+                 .start = frame.y(),
+                 .length = frame.height() - margins.top() - margins.bottom(),
+                 .before = margins.top(),
+                 .after = margins.bottom(),
+                 .availableStart = available.y(),
+                 .availableLength = available.height()};
     return {FitAxis(x), FitAxis(y)};
 }
 

@@ -4,7 +4,8 @@
 #
 # Starts, all private to this run and all ended by their PIDs at the end: a
 # D-Bus session bus (the AT-SPI bus is started on demand inside it), Xvfb on a
-# free display, Orca with its debug log and speech off, and basecalc with
+# free display, Orca with its debug log and no speech server to talk to
+# (speech switched off would drop some utterances unlogged), and basecalc with
 # Qt's AT-SPI bridge switched on. It then plays the steps given on the
 # command line with xdotool and, once Orca has ended, prints under each step
 # what Orca said after it ("SPEECH OUTPUT" in its debug log). Orca logs every

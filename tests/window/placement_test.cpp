@@ -47,7 +47,8 @@ private slots:
         // 1280x1024 at 1.5 is 853x683 logical (682.67 rounded up): a logical
         // fit would end on device row 1025.
         QTest::newRow("1.5, 1280x1024") << bare << none << QRect(0, 0, 853, 683) << 1.5 << QPoint(229, 304);
-        QTest::newRow("1.25, 1280x1024") << bare << none << QRect(0, 0, 1024, 819) << 1.25 << QPoint(229, 371);
+        QTest::newRow("1.25, 1280x1024")
+            << bare << none << QRect(0, 0, 1024, 819) << 1.25 << QPoint(229, 371);
         QTest::newRow("1.75, 1280x1024") << bare << none << QRect(0, 0, 731, 585) << 1.75 << QPoint(209, 207);
         // A title bar of 25 device pixels (17 logical) and borders of 1.
         const QMargins framed(1, 17, 1, 1);
@@ -69,7 +70,8 @@ private slots:
         // Its device pixels: Qt rounds the corner and the client size.
         const int top = qRound(got.y() * scale);
         const int clientHeight = qRound((frame.height() - margins.top() - margins.bottom()) * scale);
-        const int bottom = top + clientHeight + qRound(margins.top() * scale) + qRound(margins.bottom() * scale);
+        const int bottom =
+            top + clientHeight + qRound(margins.top() * scale) + qRound(margins.bottom() * scale);
         QVERIFY(bottom <= qCeil((available.y() + available.height()) * scale - 0.5));
     }
 

@@ -10,7 +10,9 @@ CHECK is one of
                slow, and it stays open; an item clicked in it is chosen
   announce     every change of a list made with the keyboard (Up, Down,
                Home, End, and in the open list) reaches the accessibility
-               bus with the new item's text, as a screen reader hears it
+               bus with the new item's text
+  orca         the same keys with the Orca screen reader running: it says
+               each new item (read from its debug log)
   contrast     every text, measured from a screenshot, against what is drawn
                behind it: 4.5:1, the two labels 3:1; a focused list's
                selected item and an open list's items included
@@ -189,6 +191,8 @@ class Session:
                 if 'window id' in self.x('xprop', '-root', '_NET_SUPPORTING_WM_CHECK', check=False):
                     break
                 time.sleep(0.05)
+        if self.args.check == 'orca':
+            self.start_orca()
         env = dict(QT_QPA_PLATFORM='xcb', QT_ACCESSIBILITY='1', QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1')
         env.update(extra_env)
         saved = dict(self.env)
@@ -210,6 +214,44 @@ class Session:
         # Without a window manager nothing gives the window the input focus.
         self.x('xdotool', 'windowfocus', self.window, check=False)
         time.sleep(0.5)
+
+    def start_orca(self):
+        """Orca with its debug log, speech on and no synthesizer: it logs
+        every utterance before it would hand it on. (With speech switched
+        off it drops some of them unlogged.)"""
+        self.orca_log = os.path.join(self.run, 'orca.debug')
+        prefs = os.path.join(self.run, 'orca-prefs')
+        os.makedirs(prefs)
+        saved = dict(self.env)
+        self.env['SPEECHD_ADDRESS'] = 'unix_socket:' + os.path.join(self.run, 'no-speech-dispatcher')
+        self.orca = self.start('orca', ['orca', '--user-prefs', prefs, '--debug-file', self.orca_log],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.env = saved
+        for _ in range(200):
+            if os.path.exists(self.orca_log) and b'Startup complete' in open(self.orca_log, 'rb').read():
+                break
+            if self.orca.poll() is not None:
+                fail('Orca exited at start with status %d' % self.orca.returncode)
+            time.sleep(0.05)
+        time.sleep(1)
+
+    def orca_said(self):
+        """Ends Orca, which then writes out its log, and returns what it
+        said: (time stamp, utterance) in order."""
+        self.orca.terminate()
+        # Orca acts on the signal when it next runs: a key wakes it.
+        self.x('xdotool', 'key', 'shift', check=False)
+        try:
+            self.orca.wait(10)
+        except subprocess.TimeoutExpired:
+            self.orca.kill()
+            self.orca.wait()
+        said = []
+        for line in open(self.orca_log, 'rb').read().decode('utf-8', 'replace').splitlines():
+            if ' - SPEECH OUTPUT: ' in line:
+                stamp, text = line.split(' - SPEECH OUTPUT: ', 1)
+                said.append((stamp.strip(), text.split("'")[1] if "'" in text else text))
+        return said
 
     # Input, through XTEST.
     def move(self, x, y):
@@ -417,6 +459,32 @@ def check_announce(session):
         fail('; '.join(failures))
 
 
+def check_orca(session):
+    """The same keys as check_announce, heard through Orca itself."""
+    frame = find_app(session.app.pid)
+    combo = child_named(frame, SOURCE_LIST, 'combo box')
+    fx, fy, fw, fh = extents(field_of(combo))
+    session.press(fx + fw // 4, fy + fh // 2, 0.05)
+    time.sleep(1)
+    session.key('Escape', 1.5)
+    steps = [('Down', ITEMS[3]), ('Up', ITEMS[2]), ('Home', ITEMS[0]), ('End', ITEMS[3]), ('Up', ITEMS[2]),
+             ('alt+Down', None), ('Up', ITEMS[1]), ('Up', ITEMS[0]), ('Return', ITEMS[0])]
+    stamps = []
+    for key, _ in steps:
+        stamps.append(time.strftime('%H:%M:%S') + ('%.6f' % (time.time() % 1))[1:])
+        session.key(key, 1.5)
+    stamps.append('99:99:99.999999')
+    said = session.orca_said()
+    failures = []
+    for i, (key, expected) in enumerate(steps):
+        heard = [text for stamp, text in said if stamps[i] <= stamp < stamps[i + 1]]
+        log('%s -> %s: Orca said %s' % (key, expected or '-', ' / '.join(repr(h) for h in heard) or 'nothing'))
+        if expected and not any(expected in h for h in heard):
+            failures.append('%s: Orca did not say %r' % (key, expected))
+    if failures:
+        fail('; '.join(failures))
+
+
 def check_contrast(session):
     frame = find_app(session.app.pid)
     results = []  # (what, ratio, minimum, text, background)
@@ -600,7 +668,8 @@ def check_placement(session):
         fail('the window (frame %d,%d %dx%d) is not wholly on the %s screen' % (x, y, w, h, session.screen))
 
 
-CHECKS = {'list-click': check_list_click, 'announce': check_announce, 'contrast': check_contrast,
+CHECKS = {'list-click': check_list_click, 'announce': check_announce, 'orca': check_orca,
+          'contrast': check_contrast,
           'focus': check_focus, 'placement': check_placement}
 
 
@@ -622,6 +691,8 @@ def main():
     tools = ['Xvfb', 'dbus-daemon', 'xdotool', 'xwininfo', 'xprop', 'import', 'convert']
     if args.frame:
         tools.append('openbox')
+    if args.check == 'orca':
+        tools.append('orca')
     for tool in tools:
         if not shutil.which(tool):
             print('xreal: not installed: ' + tool)
