@@ -372,34 +372,38 @@ def check_list_click(session):
         cx, cy, cw, ch = extents(combo)
         # On the text, well left of the arrow; and on the arrow, which the
         # text must match.
-        for (x, y), hold, how in (((fx + fw // 4, fy + fh // 2), 0.05, 'quick click on the text'),
-                                  ((fx + fw // 4, fy + fh // 2), 0.8, 'slow click on the text'),
-                                  (((fx + fw + cx + cw) // 2, cy + ch // 2), 0.05, 'quick click on the arrow'),
-                                  (((fx + fw + cx + cw) // 2, cy + ch // 2), 0.8, 'slow click on the arrow')):
+        rounds = (((fx + fw // 4, fy + fh // 2), 0.05, 'quick click on the text'),
+                  ((fx + fw // 4, fy + fh // 2), 0.8, 'slow click on the text'),
+                  (((fx + fw + cx + cw) // 2, cy + ch // 2), 0.05, 'quick click on the arrow'),
+                  (((fx + fw + cx + cw) // 2, cy + ch // 2), 0.8, 'slow click on the arrow'))
+        for number, ((x, y), hold, how) in enumerate(rounds):
             session.press(x, y, hold)
-            time.sleep(0.5)
+            # Long enough after the release for a popup that closes on it to
+            # have gone.
+            time.sleep(0.4)
             opened = popup_open(session, combo)
             log('%s, %s: list %s' % (name, how, 'open' if opened else 'closed'))
             if not opened:
                 failures.append('%s: a %s left the list closed' % (name, how))
                 continue
-            # Pick the first item with the mouse.
-            items = popup_items(combo)
-            target = items[0] if items else None
-            if target is None:
-                failures.append('%s: the open list shows no items' % name)
+            # Pick an item with the mouse: another one each round, so that
+            # each pick is a change.
+            wanted = ITEMS[number % 2]
+            items = [item for item in popup_items(combo) if item.name == wanted]
+            if not items:
+                failures.append('%s: the open list shows no item %r' % (name, wanted))
                 session.key('Escape')
                 continue
-            session.press(*centre(extents(target)), 0.05)
-            time.sleep(0.5)
-            chosen = combo.name
-            log('%s: after a click on %r: %r, list %s' % (name, ITEMS[0], chosen,
-                                                         'open' if popup_open(session, combo) else 'closed'))
-            if not chosen.endswith(ITEMS[0]) or popup_open(session, combo):
-                failures.append('%s: a click on the item %r did not choose it (%r)' % (name, ITEMS[0], chosen))
-            # Back to the start for the next round.
-            session.key('End')
-            session.key('Up')
+            session.press(*centre(extents(items[0])), 0.05)
+            for _ in range(20):
+                if combo.name.endswith(wanted) and not popup_open(session, combo):
+                    break
+                time.sleep(0.05)
+            still_open = popup_open(session, combo)
+            log('%s: after a click on %r: %r, list %s' % (name, wanted, combo.name,
+                                                         'open' if still_open else 'closed'))
+            if not combo.name.endswith(wanted) or still_open:
+                failures.append('%s: a click on the item %r did not choose it (%r)' % (name, wanted, combo.name))
     if failures:
         fail('; '.join(failures))
 
@@ -614,7 +618,7 @@ def check_focus(session):
         name = focused_name()
         if name and name not in pictures:
             pictures[name] = session.shot('focus-%02d' % step)
-        session.key('Tab', 0.35)
+        session.key('Tab', 0.2)
     results = []
     names = [n for n in pictures]
     for i, name in enumerate(names):
