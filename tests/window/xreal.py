@@ -99,12 +99,13 @@ class Picture:
 
 def text_contrast(picture, rect):
     """The contrast of a text with what is behind it, within rect: the
-    background is the commonest colour there, the text's colour the pixel
-    that differs most from it (the core of a glyph stroke)."""
+    background is the commonest colour along the rect's edge, the text's
+    colour the pixel inside that differs most from it (the core of a glyph
+    stroke)."""
     pixels = picture.pixels(rect)
     x0, y0, w, h = rect
-    # The background is read off the region's edge, which text rarely
-    # touches (a face shaded in a gradient has no one commonest colour).
+    # Off the edge, which text rarely touches: a face shaded in a gradient
+    # has no one commonest colour within.
     edge = [picture.at(x, y) for x in range(x0, x0 + w) for y in (y0, y0 + h - 1)]
     edge += [picture.at(x, y) for y in range(y0, y0 + h) for x in (x0, x0 + w - 1)]
     counts = {}
@@ -138,7 +139,6 @@ class Session:
         self.env.update(HOME=self.run, XDG_CONFIG_HOME=self.run + '/config',
                         XDG_RUNTIME_DIR=self.run + '/runtime', LANG='ru_RU.UTF-8', LC_ALL='ru_RU.UTF-8')
         os.makedirs(self.env['XDG_RUNTIME_DIR'], mode=0o700)
-        self.shots = 0
 
     def start(self, name, argv, **kwargs):
         proc = subprocess.Popen(argv, env=self.env, **kwargs)
@@ -269,7 +269,6 @@ class Session:
         time.sleep(settle)
 
     def shot(self, label):
-        self.shots += 1
         name = 'xreal-%s-%s.png' % (self.args.tag, label)
         path = os.path.join(self.args.out, name)
         self.x('import', '-window', 'root', path)
@@ -332,14 +331,16 @@ def popup_items(combo):
 
 def popup_open(session, combo):
     """Whether the list's popup is on the screen: its list of items is
-    reported showing, and the X server has a window of that size mapped."""
+    reported showing, and the X server has a popup (an override-redirect
+    window) mapped."""
     pyatspi = atspi()
     showing = False
     for child in combo:
         if child is not None and child.getRole() == pyatspi.ROLE_LIST:
             showing = child.getState().contains(pyatspi.STATE_SHOWING)
     tree = session.x('xwininfo', '-root', '-children', check=False)
-    mapped = 0
+    if not showing:
+        return False
     for line in tree.splitlines():
         line = line.strip()
         if not line.startswith('0x'):
@@ -348,12 +349,9 @@ def popup_open(session, combo):
         if wid == hex(int(session.window)):
             continue
         info = session.x('xwininfo', '-id', wid, check=False)
-        if 'IsViewable' in info and 'override-redirect: yes' in info.replace('Override Redirect State: yes',
-                                                                             'override-redirect: yes'):
-            mapped += 1
-    if os.environ.get('XREAL_DEBUG'):
-        log('popup: list showing %s, override-redirect windows mapped %d' % (showing, mapped))
-    return showing and mapped > 0
+        if 'IsViewable' in info and 'Override Redirect State: yes' in info:
+            return True
+    return False
 
 
 def centre(rect):
