@@ -705,10 +705,10 @@ def main():
         sys.exit(SKIP)
 
     # A PID namespace of our own, where one can be had: whatever the bus
-    # activates ends with us.
+    # activates ends with us, and we end with unshare when a timeout ends it.
     if not os.environ.get(NS_FLAG) and shutil.which('unshare'):
-        for how in (['--fork', '--pid', '--mount-proc'], ['--user', '--map-root-user', '--fork', '--pid',
-                                                          '--mount-proc']):
+        for how in (['--fork', '--kill-child', '--pid', '--mount-proc'],
+                    ['--user', '--map-root-user', '--fork', '--kill-child', '--pid', '--mount-proc']):
             probe = subprocess.run(['unshare'] + how + ['true'], stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
             if probe.returncode == 0:
