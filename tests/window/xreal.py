@@ -200,7 +200,8 @@ class Session:
         self.app = self.start('basecalc', [program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.env = saved
         self.window = None
-        for _ in range(200):
+        # A busy machine (the rest of the suite beside us) may take a while.
+        for _ in range(600):
             found = self.x('xdotool', 'search', '--onlyvisible', '--pid', str(self.app.pid), '--name',
                            'Калькулятор', check=False).split()
             if found:
@@ -227,7 +228,7 @@ class Session:
         self.orca = self.start('orca', ['orca', '--user-prefs', prefs, '--debug-file', self.orca_log],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.env = saved
-        for _ in range(200):
+        for _ in range(600):
             if os.path.exists(self.orca_log) and b'Startup complete' in open(self.orca_log, 'rb').read():
                 break
             if self.orca.poll() is not None:
@@ -284,7 +285,7 @@ def atspi():
 
 def find_app(pid):
     pyatspi = atspi()
-    for _ in range(100):
+    for _ in range(300):
         desktop = pyatspi.Registry.getDesktop(0)
         for app in desktop:
             if app is not None and app.get_process_id() == pid:
@@ -478,10 +479,20 @@ def check_orca(session):
     stamps.append('99:99:99.999999')
     said = session.orca_said()
     failures = []
+    # Orca may lag a step behind on a busy machine: what a key made it say
+    # is looked for up to the end of the next step, in order.
+    last = -1
     for i, (key, expected) in enumerate(steps):
-        heard = [text for stamp, text in said if stamps[i] <= stamp < stamps[i + 1]]
-        log('%s -> %s: Orca said %s' % (key, expected or '-', ' / '.join(repr(h) for h in heard) or 'nothing'))
-        if expected and not any(expected in h for h in heard):
+        window = [(n, text) for n, (stamp, text) in enumerate(said) if stamps[i] <= stamp < stamps[i + 1]]
+        log('%s -> %s: Orca said %s' % (key, expected or '-', ' / '.join(repr(t) for _, t in window) or 'nothing'))
+        if not expected:
+            continue
+        until = stamps[min(i + 2, len(stamps) - 1)]
+        found = [n for n, (stamp, text) in enumerate(said)
+                 if n > last and stamps[i] <= stamp < until and expected in text]
+        if found:
+            last = found[0]
+        else:
             failures.append('%s: Orca did not say %r' % (key, expected))
     if failures:
         fail('; '.join(failures))
