@@ -1,15 +1,39 @@
 #include "window/base_list_box.h"
 
+#include "window/focus_ring.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
 
 namespace basecalc {
 
+namespace {
+
+// The list's edit field, which shows the focus ring along its edge while the
+// list has the keyboard focus: the field covers all of the list but its
+// frame and arrow, so a ring drawn by the list itself would be hidden.
+class ListField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLineEdit::paintEvent(event);
+        if (parentWidget() && parentWidget()->hasFocus())
+            PaintFocusRing(*this, rect(), palette().color(QPalette::Text));
+    }
+};
+
+} // namespace
+
 BaseListBox::BaseListBox(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
+    setLineEdit(new ListField(this));
     // Tab and a click give the focus; the wheel does not, so that turning it
     // over an unfocused list leaves the list alone.
     setFocusPolicy(Qt::StrongFocus);
@@ -30,10 +54,29 @@ bool BaseListBox::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     if (press && watched == lineEdit()) {
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) return false;
         setFocus(Qt::MouseFocusReason);
-        showPopup();
+        // Handed on as a press on the arrow, so the list opens the way the
+        // arrow opens it: the release that ends this click then leaves it
+        // open, however long the button was held.
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QRect arrow =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+        QMouseEvent arrowPress(QEvent::MouseButtonPress, QPointF(arrow.center()), mouse->globalPosition(),
+                               mouse->button(), mouse->buttons(), mouse->modifiers(),
+                               mouse->pointingDevice());
+        QComboBox::mousePressEvent(&arrowPress);
         return true;
+    }
+    if (type == QEvent::MouseButtonRelease && watched == view()->parentWidget()) {
+        // The release that ends the click which opened the list, over the
+        // list itself however long the button was held: the list stays
+        // open. A release on an item (after a drag into the popup) still
+        // picks it, through the popup's own handling.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (rect().contains(mapFromGlobal(mouse->globalPosition().toPoint()))) return true;
     }
     if (type == QEvent::MouseButtonPress && watched == view()->parentWidget()) {
         // A press outside the open popup closes it, and Qt then hands the
@@ -46,6 +89,22 @@ bool BaseListBox::eventFilter(QObject* watched, QEvent* event) {
             static_cast<QWidget*>(watched)->setAttribute(Qt::WA_NoMouseReplay);
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+void BaseListBox::keyPressEvent(QKeyEvent* event) {
+    // The field is read-only, so Home and End have no caret to move: they
+    // pick the first and the last item, as in a list without a field.
+    const bool home = event->key() == Qt::Key_Home;
+    if (event->modifiers() == Qt::NoModifier && (home || event->key() == Qt::Key_End)) {
+        setCurrentIndex(home ? 0 : count() - 1);
+        // Shown selected, as when the list is reached by Tab. A screen
+        // reader speaks a new text in a list's field after Up or Down as the
+        // item chosen; after another key only when the new text is selected,
+        // and otherwise reads the caret's place instead.
+        lineEdit()->selectAll();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 void BaseListBox::wheelEvent(QWheelEvent* event) {

@@ -3,7 +3,8 @@
 // shows the selected item. The mouse treats it as a closed list: a click
 // anywhere on the field opens (or closes) it, and the wheel picks another
 // item only while the list has the keyboard focus, so a stray scroll over
-// the window changes nothing.
+// the window changes nothing. Home and End pick the first and the last
+// item; with the keyboard focus the field shows the focus ring.
 
 #include <QComboBox>
 
@@ -17,6 +18,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:

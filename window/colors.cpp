@@ -67,6 +67,11 @@ void ApplyColors(QWidget* window) {
                                 kLabelContrast));
         } else if (qobject_cast<QComboBox*>(control)) {
             SetColor(control, QPalette::Base, listField);
+            // The selected item of a focused list and the current item of
+            // an open one are lettered on the highlight colour.
+            SetColor(control, QPalette::HighlightedText,
+                     ReadableOn(system.color(QPalette::Highlight), {system.color(QPalette::HighlightedText)},
+                                kTextContrast));
             SetColor(control, QPalette::Text,
                      ReadableOn(listField, {system.color(QPalette::WindowText), system.color(QPalette::Text)},
                                 kTextContrast));

@@ -32,8 +32,9 @@ double ContrastRatio(const QColor& first, const QColor& second);
 QColor ReadableOn(const QColor& background, std::initializer_list<QColor> preferred, double minimum);
 
 // Sets the colours of the window's controls from the window's palette: the
-// labels over the highlight colour, the base lists' white field and its
-// text, the buttons' captions. Called when the controls are made and again
+// labels over the highlight colour, the base lists' white field, its text
+// and its selected text (on the highlight colour, as is an open list's
+// current item), the buttons' captions. Called when the controls are made and again
 // whenever the palette changes.
 void ApplyColors(QWidget* window);
 

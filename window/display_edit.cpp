@@ -1,5 +1,7 @@
 #include "window/display_edit.h"
 
+#include "window/focus_ring.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -57,6 +59,15 @@ void DisplayEdit::focusInEvent(QFocusEvent* event) {
     }
     default: QLineEdit::focusInEvent(event); break;
     }
+}
+
+void DisplayEdit::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    // Inside the frame, on the field, clear of the text's margin.
+    constexpr int kFrame = 2;
+    if (hasFocus())
+        PaintFocusRing(*this, rect().adjusted(kFrame, kFrame, -kFrame, -kFrame),
+                       palette().color(QPalette::Text));
 }
 
 void DisplayEdit::contextMenuEvent(QContextMenuEvent* event) {

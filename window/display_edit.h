@@ -2,7 +2,8 @@
 // The display: a QLineEdit that keeps its caret and selection when the focus
 // arrives by Tab, Shift+Tab or a shortcut, where QLineEdit would select all;
 // that shows a replaced text from its start; and whose context menu names no
-// shortcut that its key filter drops.
+// shortcut that its key filter drops. With the keyboard focus it shows the
+// focus ring inside its frame.
 
 #include <QLineEdit>
 
@@ -29,6 +30,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:

@@ -1,7 +1,10 @@
 #pragma once
 // A calculator key: a push button that Return and Enter press as well as
 // Space, as the focused button of a dialog is pressed, without being a
-// default button (QPushButton reacts to Return only as one).
+// default button (QPushButton reacts to Return only as one). With the
+// keyboard focus it shows the focus ring over its bevel.
+
+#include "window/focus_ring.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -22,6 +25,16 @@ protected:
             return;
         }
         QPushButton::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        // Just inside the style's outline, over its bevel: a caption as
+        // wide as "DEL" reaches nearly to the bevel.
+        constexpr int kOutline = 1;
+        if (hasFocus())
+            PaintFocusRing(*this, rect().adjusted(kOutline, kOutline, -kOutline, -kOutline),
+                           palette().color(QPalette::ButtonText));
     }
 };
 

@@ -8,18 +8,53 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace basecalc {
 
 namespace {
 
-// One axis: the start of a run of length, moved back to end within
-// [availableStart, availableStart + availableLength), then forward to begin
-// no earlier than availableStart.
-int FitAxis(int start, int length, int availableStart, int availableLength) {
-    const int availableEnd = availableStart + availableLength;
-    if (start + length > availableEnd) start = availableEnd - length;
-    return std::max(start, availableStart);
+// One axis, in device pixels: where a window of logical start and length
+// lands, and the least that keeps it inside the available run. Qt places a
+// window's first device pixel at origin + round((start - origin) * scale)
+// and rounds the available area to logical pixels, so a logical fit can
+// overhang the screen by a device pixel; this rounds toward the inside.
+struct Axis {
+    int origin;   // the screen's start, the same in both units
+    double scale; // device pixels per logical pixel
+    int start;    // the run's logical start
+    int length;   // the client area's logical length
+    int before;   // the frame's logical width before the client area
+    int after;    // and after it
+    int availableStart;
+    int availableLength;
+};
+
+// The device pixels a logical length was rounded from: the count nearest
+// to it, a tie going to the larger (a margin or a panel, which leave less
+// room) or the smaller (the available length): toward the inside.
+int MostDevice(int logical, double scale) { return static_cast<int>(std::floor(logical * scale + 0.5)); }
+int FewestDevice(int logical, double scale) { return static_cast<int>(std::ceil(logical * scale - 0.5)); }
+
+int DeviceStart(const Axis& axis, int start) {
+    return axis.origin + static_cast<int>(std::lround((start - axis.origin) * axis.scale));
+}
+
+int FitAxis(const Axis& axis) {
+    const int deviceLength = static_cast<int>(std::lround(axis.length * axis.scale)) +
+                             MostDevice(axis.before, axis.scale) + MostDevice(axis.after, axis.scale);
+    const int firstAllowed = axis.origin + MostDevice(axis.availableStart - axis.origin, axis.scale);
+    const int endAllowed = axis.origin + FewestDevice(axis.availableStart - axis.origin, axis.scale) +
+                           FewestDevice(axis.availableLength, axis.scale);
+    int start = axis.start;
+    // Back until the far edge is inside, then forward until the near one is:
+    // a window longer than the screen keeps its title bar in reach.
+    const int logicalLength = axis.before + axis.length + axis.after;
+    start = std::min(start, axis.availableStart + axis.availableLength - logicalLength + 1);
+    while (DeviceStart(axis, start) + deviceLength > endAllowed) --start;
+    start = std::max(start, axis.availableStart - 1);
+    while (DeviceStart(axis, start) < firstAllowed) ++start;
+    return start;
 }
 
 bool FrameKnown(const QWidget& window) { return window.frameGeometry() != window.geometry(); }
@@ -57,8 +92,28 @@ private:
 } // namespace
 
 QPoint FitOnScreen(const QRect& frame, const QRect& available) {
-    return {FitAxis(frame.x(), frame.width(), available.x(), available.width()),
-            FitAxis(frame.y(), frame.height(), available.y(), available.height())};
+    return FitOnScreen(frame, QMargins(), available, available.topLeft(), 1.0);
+}
+
+QPoint FitOnScreen(const QRect& frame, const QMargins& margins, const QRect& available, QPoint screenOrigin,
+                   double scale) {
+    const Axis x{.origin = screenOrigin.x(),
+                 .scale = scale,
+                 .start = frame.x(),
+                 .length = frame.width() - margins.left() - margins.right(),
+                 .before = margins.left(),
+                 .after = margins.right(),
+                 .availableStart = available.x(),
+                 .availableLength = available.width()};
+    const Axis y{.origin = screenOrigin.y(),
+                 .scale = scale,
+                 .start = frame.y(),
+                 .length = frame.height() - margins.top() - margins.bottom(),
+                 .before = margins.top(),
+                 .after = margins.bottom(),
+                 .availableStart = available.y(),
+                 .availableLength = available.height()};
+    return {FitAxis(x), FitAxis(y)};
 }
 
 void PlaceWindow(QWidget& window, QPoint designed) {
@@ -69,7 +124,9 @@ void PlaceWindow(QWidget& window, QPoint designed) {
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                            frame.right() - client.right(), frame.bottom() - client.bottom());
     const QRect designedFrame(designed, window.size().grownBy(margins));
-    window.move(screen ? FitOnScreen(designedFrame, screen->availableGeometry()) : designed);
+    window.move(screen ? FitOnScreen(designedFrame, margins, screen->availableGeometry(),
+                                     screen->geometry().topLeft(), screen->devicePixelRatio())
+                       : designed);
 }
 
 void KeepPlaced(QWidget& window, QPoint designed) {

@@ -4,6 +4,7 @@
 // DPI setting or a small screen make the window larger than the designed
 // point allows for); then it moves just enough to lie wholly on the screen.
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
@@ -18,6 +19,16 @@ namespace basecalc {
 //   FitOnScreen({229, 371, 523, 380}, {0, 0, 640, 512})   == (117, 132)
 //   FitOnScreen({229, 371, 523, 380}, {0, 0, 400, 300})   == (0, 0)
 QPoint FitOnScreen(const QRect& frame, const QRect& available);
+
+// The same on a screen of scale device pixels per logical pixel, whose
+// top-left corner is screenOrigin: frame's margins (frame less the client
+// area) and available are as Qt reports them, rounded to logical pixels.
+// The corner is chosen so that the frame's device pixels lie wholly inside
+// the available area's, rounding toward the inside where the logical
+// figures leave a pixel in doubt.
+//   FitOnScreen({229, 371, 521, 378}, {}, {0, 0, 853, 683}, {0, 0}, 1.5) == (229, 304)
+QPoint FitOnScreen(const QRect& frame, const QMargins& margins, const QRect& available, QPoint screenOrigin,
+                   double scale);
 
 // Moves the window so that its outer frame starts at designed, or as near as
 // FitOnScreen allows within the available area of the screen that holds

@@ -4,7 +4,8 @@
 #
 # Starts, all private to this run and all ended by their PIDs at the end: a
 # D-Bus session bus (the AT-SPI bus is started on demand inside it), Xvfb on a
-# free display, Orca with its debug log and speech off, and basecalc with
+# free display, Orca with its debug log and no speech server to talk to
+# (speech switched off would drop some utterances unlogged), and basecalc with
 # Qt's AT-SPI bridge switched on. It then plays the steps given on the
 # command line with xdotool and, once Orca has ended, prints under each step
 # what Orca said after it ("SPEECH OUTPUT" in its debug log). Orca logs every
@@ -113,9 +114,9 @@ done
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 # Not --replace: that kills every Orca of this user, not only ours.
-orca_args=(--user-prefs "$run/orca-prefs" --debug-file "$run/orca.debug" --disable speech)
+orca_args=(--user-prefs "$run/orca-prefs" --debug-file "$run/orca.debug")
 mkdir -p "$run/orca-prefs"
-orca "${orca_args[@]}" >"$run/orca.log" 2>&1 &
+SPEECHD_ADDRESS=unix_socket:$run/no-speechd orca "${orca_args[@]}" >"$run/orca.log" 2>&1 &
 pids+=($!)
 orca=$!
 # The log is buffered, so its start-up line may come late: wait at most 8 s.

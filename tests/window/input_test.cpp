@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 using basecalc::test::Type;
 using basecalc::test::WindowHarness;
@@ -134,6 +135,36 @@ private slots:
         QCOMPARE(h.calc.focusWidget(), list);
         QCOMPARE(list->currentIndex(), 2);
         QCOMPARE(h.Control<QComboBox>("konss")->view()->isVisible(), false);
+    }
+
+    // Home and End pick the first and the last item and show it selected
+    // (a screen reader then speaks it); a change of the source base empties
+    // the display, one of the target base does not.
+    void homeAndEndPickItems_data() {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("source base") << "isss";
+        QTest::newRow("target base") << "konss";
+    }
+    void homeAndEndPickItems() {
+        QFETCH(QString, list);
+        WindowHarness h;
+        QVERIFY(h.Activate());
+        auto* box = h.Control<QComboBox>(list.toLatin1().constData());
+        const QString emptied = list == "isss" ? QString() : QString("12");
+        for (const auto& [key, index] : {std::pair{Qt::Key_Home, 0}, std::pair{Qt::Key_End, 3}}) {
+            Type(h.red(), "12");
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, key);
+            QCOMPARE(box->currentIndex(), index);
+            QCOMPARE(box->lineEdit()->selectedText(), box->itemText(index));
+            QCOMPARE(h.display(), emptied);
+            h.red()->setFocus();
+            h.red()->clear();
+        }
+        // With a modifier the key is the field's own.
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(box->currentIndex(), 3);
     }
 
     // The display's context menu speaks Russian, names no shortcut the

@@ -62,9 +62,14 @@ std::vector<Text> Texts(Tcalc& calc) {
             const QPalette field = list->lineEdit()->palette();
             texts.push_back({name, field.color(QPalette::Text), field.color(QPalette::Base), kTextContrast,
                              system.color(QPalette::WindowText)});
+            // Selected: the item of a list reached by Tab.
+            texts.push_back({name + " selected", field.color(QPalette::HighlightedText),
+                             field.color(QPalette::Highlight), kTextContrast, QColor()});
             const QPalette popup = list->view()->palette();
             texts.push_back({name + " items", popup.color(QPalette::Text), popup.color(QPalette::Base),
                              kTextContrast, QColor()});
+            texts.push_back({name + " current item", popup.color(QPalette::HighlightedText),
+                             popup.color(QPalette::Highlight), kTextContrast, QColor()});
         } else if (qobject_cast<QPushButton*>(control)) {
             texts.push_back({name, own.color(QPalette::ButtonText), own.color(QPalette::Button),
                              kTextContrast, system.color(QPalette::WindowText)});
@@ -80,7 +85,7 @@ std::vector<Text> Texts(Tcalc& calc) {
 // that is readable.
 void CheckTexts(Tcalc& calc) {
     const std::vector<Text> texts = Texts(calc);
-    QCOMPARE(texts.size(), std::size_t{2 + 2 * 2 + 25 + 1});
+    QCOMPARE(texts.size(), std::size_t{2 + 2 * 4 + 25 + 1});
     for (const Text& text : texts) {
         const double ratio = ContrastRatio(text.color, text.background);
         const QString where = QStringLiteral("%1: %2 on %3, %4:1")
