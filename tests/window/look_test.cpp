@@ -2,6 +2,7 @@
 // platform's palette and under a dark one, and the contrast rule itself.
 
 #include "window/colors.h"
+#include "window/layout.h"
 #include "window_harness.h"
 
 #include <QAbstractItemView>
@@ -80,7 +81,10 @@ std::vector<Text> Texts(Tcalc& calc) {
 // that is readable.
 void CheckTexts(Tcalc& calc) {
     const std::vector<Text> texts = Texts(calc);
-    QCOMPARE(texts.size(), std::size_t{2 + 2 * 2 + 25 + 1});
+    // One text a control of the layout, two for a base list (field and items).
+    std::size_t expected = 0;
+    for (const ControlLayout& row : WindowLayout()) expected += row.kind == ControlKind::BaseList ? 2 : 1;
+    QCOMPARE(texts.size(), expected);
     for (const Text& text : texts) {
         const double ratio = ContrastRatio(text.color, text.background);
         const QString where = QStringLiteral("%1: %2 on %3, %4:1")
