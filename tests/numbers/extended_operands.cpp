@@ -40,13 +40,6 @@ Extended Apply(Operation op, Extended a, Extended b) {
     return {};
 }
 
-std::string Fields(Extended x) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%c0x%016" PRIx64 " field 0x%04x", x.Negative() ? '-' : '+',
-                  x.Significand(), static_cast<unsigned>(x.BiasedExponent()));
-    return buf;
-}
-
 std::int64_t LeadingExponent(Extended x) {
     if (x.Significand() == 0) return kMinExponent - 1;
     const std::int64_t field = std::max<std::int64_t>(x.BiasedExponent(), 1);
