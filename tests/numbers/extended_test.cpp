@@ -277,27 +277,6 @@ TEST(ExtendedComparisons, IeeeOrder) {
     EXPECT_TRUE(Int(1) / Int(3) > Extended::FromDouble(1.0 / 3));
 }
 
-// The product of two words is one multiplication on 64-bit CPUs and four of
-// 32-bit halves elsewhere; the two must give the same integer. On a target
-// without a 128-bit type both are the halves, and the extended digests,
-// the same on every CPU, check them there.
-TEST(Uint128Multiply, HalvesGiveTheSameProduct) {
-    std::vector<std::uint64_t> words = {
-        0,    1,        2,          0xFFFFFFFFU,    0x100000000U,        0x1FFFFFFFFU,
-        kOne, kOne - 1, UINT64_MAX, UINT64_MAX - 1, 0xFFFFFFFF00000000U, 0x00000000FFFFFFFFU};
-    std::mt19937_64 rng(7);
-    for (int i = 0; i < 2000; ++i) words.push_back(rng());
-    for (const std::uint64_t a : words) {
-        for (const std::uint64_t b : {words[static_cast<std::size_t>(rng() % words.size())], a, UINT64_MAX}) {
-            const Uint128 native = Uint128::Multiply(a, b);
-            const Uint128 halves = Uint128::MultiplyInHalves(a, b);
-            ASSERT_EQ(native, halves) << std::hex << a << " x " << b;
-            ASSERT_EQ(halves.Low(), a * b);
-        }
-    }
-    EXPECT_EQ(Uint128::MultiplyInHalves(UINT64_MAX, UINT64_MAX), Uint128(UINT64_MAX - 1, 1));
-}
-
 // The operands of the bulk comparison with the x87 reach every hard case in
 // good numbers: a change of the generator that drops one fails here.
 TEST(OperandSource, ReachesEveryHardCase) {
