@@ -51,7 +51,8 @@ std::optional<Failure> ModelOperator(Calculator& c, OpCode code) {
 }
 
 // a op b rounded to 64 bits, then to double: on x86 by the x87 itself,
-// elsewhere by Extended, which its digest test holds to the x87's bits.
+// elsewhere by Extended, which its digest test holds to the x87's bits. Its
+// twin for the tests with MPFR: TwiceRounded in tests/support/mpfr_reference.h.
 double TwiceRounded(double a, char op, double b) {
 #ifdef BASECALC_HAS_X87
     const test::X87Scope scope;
