@@ -14,10 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,8 +48,13 @@ std::vector<std::string> Lines(const std::string& header) {
 // An example line: indented three spaces in its comment, not a list item or
 // its continuation, and saying what something gives.
 bool IsExampleLine(const std::string& line) {
-    static const std::regex example(R"(^\s*//   [^ -].*(==| -> | throws | shows | is ).*)");
-    return std::regex_match(line, example);
+    const auto slashes = line.find("//   ");
+    if (slashes == std::string::npos || line.find_first_not_of(' ') != slashes) return false;
+    const char first = line.size() > slashes + 5 ? line[slashes + 5] : ' ';
+    if (first == ' ' || first == '-') return false;
+    for (const char* says : {"==", " -> ", " throws ", " shows ", " is "})
+        if (line.find(says, slashes) != std::string::npos) return true;
+    return false;
 }
 
 Extended Int(std::int64_t v) { return Extended::FromInteger(v); }
