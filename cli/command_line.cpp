@@ -57,17 +57,14 @@ constexpr std::array kToolkitOptions = {
 // The options that are also written -name=VALUE.
 constexpr std::array<std::string_view, 3> kToolkitJoined = {"-style=", "-stylesheet=", "-qmljsdebugger="};
 
-// The one base list order of the engine: 2, 8, 10, 16.
-constexpr std::array<std::string_view, 4> kBaseNames = {"2", "8", "10", "16"};
-constexpr BaseIndex kDecimal = 2;
-
 std::string Misuse(std::string_view what) {
     return std::string(kProgram) + ": " + std::string(what) + "; see '" + std::string(kProgram) + " --help'";
 }
 
 std::optional<BaseIndex> BaseFromName(std::string_view name) {
-    for (std::size_t i = 0; i < kBaseNames.size(); ++i)
-        if (name == kBaseNames[i]) return static_cast<BaseIndex>(i);
+    // A base is named by its radix: "2", "8", "10", "16".
+    for (std::size_t i = 0; i < kBaseRadix.size(); ++i)
+        if (name == std::to_string(kBaseRadix[i])) return static_cast<BaseIndex>(i);
     return std::nullopt;
 }
 

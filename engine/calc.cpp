@@ -17,11 +17,11 @@ bool IsPositionalBase(BaseIndex base) { return PositionalRadix(base).has_value()
 // Binary admits 0-1, octal 0-7, decimal 0-9, hexadecimal 0-9 and A-F; an index
 // outside 0..3 selects no base and admits 0-9.
 bool SourceBaseAdmits(BaseIndex sourceBase, char digit) {
-    if (digit == '0' || digit == '1') return true;
-    if (digit >= '2' && digit <= '7') return sourceBase != kBinary;
-    if (digit == '8' || digit == '9') return sourceBase != kBinary && sourceBase != kOctal;
-    if (digit >= 'A' && digit <= 'F') return sourceBase == kHexadecimal;
-    return false;
+    int value = 0;
+    if (digit >= '0' && digit <= '9') value = digit - '0';
+    else if (digit >= 'A' && digit <= 'F') value = digit - 'A' + 10;
+    else return false;
+    return value < (IsBase(sourceBase) ? kBaseRadix[static_cast<std::size_t>(sourceBase)] : 10);
 }
 
 // Rounds an extended value to double for a store into a CalcState field. A

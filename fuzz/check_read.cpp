@@ -3,6 +3,7 @@
 #include "fuzz/oracles.h"
 
 #include "numbers/positional.h"
+#include "tests/support/scale.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,8 @@
 #include <cmath>
 
 namespace basecalc::fuzz {
+
+using test::ScaleB;
 
 namespace {
 
@@ -24,11 +27,11 @@ BaseIndex BaseFromByte(std::uint8_t byte) {
 // The spacing of doubles at a non-negative x.
 Extended UnitInLastPlace(Extended x) {
     const Extended one = Extended::FromInteger(1);
-    if (x < one.ScaleB(-1022)) return one.ScaleB(-1074);
+    if (x < ScaleB(one, -1022)) return ScaleB(one, -1074);
     // The exponent of x's leading bit.
     const int leading = std::max<int>(x.BiasedExponent(), 1) - Extended::kExponentBias - 63 +
                         static_cast<int>(std::bit_width(x.Significand())) - 1;
-    return one.ScaleB(leading - 52);
+    return ScaleB(one, leading - 52);
 }
 
 void CheckDecimalReading(std::string_view text, NumberFormat format, const std::optional<Failure>& failure,
@@ -66,8 +69,8 @@ void CheckPositionalReading(std::string_view text, int radix, NumberFormat forma
     // Each addition rounds to double, each weight is within 2^-53 of exact.
     const Extended sum = expect.sum;
     const Extended read = Extended::FromDouble(v);
-    const Extended tolerance = sum.ScaleB(-50) + Extended::FromInteger(expect.additions + 1) *
-                                                     UnitInLastPlace(read > sum ? read : sum);
+    const Extended tolerance = ScaleB(sum, -50) + Extended::FromInteger(expect.additions + 1) *
+                                                      UnitInLastPlace(read > sum ? read : sum);
     const Extended difference = read - sum;
     if ((difference.Negative() ? -difference : difference) > tolerance) {
         Fail(what + " value out of bounds", Quote(text) + ": about " + Hex(sum) + ", got " + Hex(v));

@@ -26,11 +26,10 @@ using keyscript::Step;
 // Each key written out from its contract, the failures included: what an
 // operation changed before its failing step stays, nothing after it runs.
 
+// A digit below the base's radix; an index that selects no base takes 0-9.
 bool SourceAdmits(BaseIndex base, char digit) {
-    if (digit == '0' || digit == '1') return true;
-    if (digit >= '2' && digit <= '7') return base != kBinary;
-    if (digit == '8' || digit == '9') return base != kBinary && base != kOctal;
-    return base == kHexadecimal; // 'A'..'F'
+    const int value = digit <= '9' ? digit - '0' : digit - 'A' + 10;
+    return value < (IsBase(base) ? kBaseRadix[static_cast<std::size_t>(base)] : 10);
 }
 
 // Reads the display for an operand: keeps `operand` for a base outside 0..3.
@@ -52,7 +51,8 @@ std::optional<Failure> ModelOperator(Calculator& c, OpCode code) {
 }
 
 // a op b rounded to 64 bits, then to double: on x86 by the x87 itself,
-// elsewhere by Extended, which its digest test holds to the x87's bits.
+// elsewhere by Extended, which its digest test holds to the x87's bits. Its
+// twin for the tests with MPFR: TwiceRounded in tests/support/mpfr_reference.h.
 double TwiceRounded(double a, char op, double b) {
 #ifdef BASECALC_HAS_X87
     const test::X87Scope scope;

@@ -1,5 +1,7 @@
 #include "fuzz/oracles.h"
 
+#include "tests/support/scale.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -11,6 +13,8 @@
 #include <vector>
 
 namespace basecalc::fuzz {
+
+using test::ScaleB;
 
 namespace {
 
@@ -333,9 +337,9 @@ constexpr int kExtendedWeightBits = 16384;
 
 PositionalExpectation ExpectPositional(std::string_view text, int radix, NumberFormat format) {
     const int bitsPerDigit = std::countr_zero(static_cast<unsigned>(radix));
-    const Extended two1024 = Extended::FromInteger(1).ScaleB(1024);
-    const Extended maybeLimit = two1024 - two1024.ScaleB(-30);
-    const Extended mustLimit = two1024 + two1024.ScaleB(-30);
+    const Extended two1024 = ScaleB(Extended::FromInteger(1), 1024);
+    const Extended maybeLimit = two1024 - ScaleB(two1024, -30);
+    const Extended mustLimit = two1024 + ScaleB(two1024, -30);
 
     // Positions and their exponents, in reading order.
     struct Position {
@@ -377,7 +381,7 @@ PositionalExpectation ExpectPositional(std::string_view text, int radix, NumberF
         if (expect.additions == 0) top = dTop;
         bottom = dBottom;
         ++expect.additions;
-        expect.sum = expect.sum + Extended::FromInteger(d).ScaleB(weightBits);
+        expect.sum = expect.sum + ScaleB(Extended::FromInteger(d), weightBits);
         if (expect.sum >= maybeLimit) expect.mayOverflow = true;
         if (expect.sum >= mustLimit) {
             expect.mustOverflow = true;

@@ -17,11 +17,13 @@ namespace basecalc::fuzz {
 // The extended value of decimal text, or no value when the text is refused:
 // outside the grammar (spaces, sign, mantissa with the separator, exponent
 // whose digits are taken while below 500, spaces), beyond the extended
-// range, or with mantissa digits that as one integer are.
+// range, or with mantissa digits that as one integer are. Its twin, for the
+// tests that have MPFR: ExtendedOf in tests/support/mpfr_reference.h.
 std::optional<Extended> DecimalValue(std::string_view text, NumberFormat format);
 
 // The decimal text form: 18 significant digits to nearest, cut to 15 by the
-// 16th digit, trailing zeros dropped, scientific outside 1E-4 .. 1E15.
+// 16th digit, trailing zeros dropped, scientific outside 1E-4 .. 1E15. Its
+// twin: ReferenceDecimalText in tests/support/mpfr_reference.h.
 std::string DecimalTextOf(double value, NumberFormat format);
 
 // The exact text of a finite value with |value| < 2^63 in radix 2, 8 or 16:

@@ -1,5 +1,7 @@
 #include "numbers/extended.h"
 
+#include "numbers/internal/special_values.h"
+
 #include <algorithm>
 #include <bit>
 #include <cassert>
@@ -8,6 +10,9 @@
 
 namespace basecalc {
 
+using detail::Kind;
+using detail::KindOf;
+using detail::NotANumberResult;
 using detail::Uint128;
 
 namespace {
@@ -63,25 +68,6 @@ Rounded RoundToGrid(Uint128 q, std::int64_t exponent2, bool sticky, int bits, st
     return {m, lsb};
 }
 
-// How the x87 sees an encoding. Unnormals (a nonzero exponent without the
-// leading bit), pseudo-infinities and pseudo-NaNs are not numbers to it: an
-// operation on them is invalid. A zero exponent with the leading bit set (a
-// pseudo-denormal) is read as the value it spells.
-enum class Kind { kFinite, kInfinity, kQuietNaN, kSignalingNaN, kUnsupported };
-
-Kind KindOf(Extended x) {
-    const bool leading = (x.Significand() >> 63) != 0;
-    if (x.BiasedExponent() == Extended::kMaxBiasedExponent) {
-        if (!leading) return Kind::kUnsupported;
-        if ((x.Significand() << 1) == 0) return Kind::kInfinity;
-        return (x.Significand() >> 62 & 1) != 0 ? Kind::kQuietNaN : Kind::kSignalingNaN;
-    }
-    if (x.BiasedExponent() != 0 && !leading) return Kind::kUnsupported;
-    return Kind::kFinite;
-}
-
-bool IsNaNKind(Kind k) { return k == Kind::kQuietNaN || k == Kind::kSignalingNaN; }
-
 // A finite value as significand × 2^exponent, exact.
 struct Unpacked {
     bool negative = false;
@@ -101,28 +87,6 @@ Unpacked Normalized(Unpacked u) {
     u.significand <<= shift;
     u.exponent -= shift;
     return u;
-}
-
-Extended Quiet(Extended nan) {
-    return Extended::FromBits(nan.Negative(), Extended::kMaxBiasedExponent,
-                              nan.Significand() | std::uint64_t{1} << 62);
-}
-
-// The result of an operation with an operand that is not a number, as the
-// x87 gives it: an unsupported encoding makes the operation invalid;
-// otherwise the NaN operand made quiet. Of two NaNs the quiet one wins over a
-// signaling one, then the larger significand, then the positive one.
-// No value when both operands are numbers.
-std::optional<Extended> NotANumberResult(Extended a, Extended b) {
-    const Kind ka = KindOf(a);
-    const Kind kb = KindOf(b);
-    if (ka == Kind::kUnsupported || kb == Kind::kUnsupported) return Extended::DefaultNaN();
-    if (!IsNaNKind(ka) && !IsNaNKind(kb)) return std::nullopt;
-    if (!IsNaNKind(kb)) return Quiet(a);
-    if (!IsNaNKind(ka)) return Quiet(b);
-    if (ka != kb) return ka == Kind::kQuietNaN ? a : b;
-    if (a.Significand() != b.Significand()) return Quiet(a.Significand() > b.Significand() ? a : b);
-    return Quiet(a.Negative() ? b : a);
 }
 
 // |a| < |b| for two nonzero finite values.
@@ -438,21 +402,6 @@ double Extended::ToOtherDouble() const {
     return std::bit_cast<double>(sign | field << kDoubleFractionBits | (r.significand & kDoubleFractionMask));
 }
 
-Extended Extended::ScaleB(std::int64_t n) const {
-    switch (KindOf(*this)) {
-    case Kind::kUnsupported: return DefaultNaN();
-    case Kind::kQuietNaN:
-    case Kind::kSignalingNaN: return Quiet(*this);
-    case Kind::kInfinity: return *this;
-    case Kind::kFinite: break;
-    }
-    // Beyond twice the width of the whole exponent range every scale gives
-    // the same zero or infinity; the limit keeps the sum below in range.
-    constexpr std::int64_t kLimit = 2 * (kMaxExponent - kMinLsbExponent);
-    const Unpacked u = Unpack(*this);
-    return FromWide(u.negative, u.significand, u.exponent + std::clamp(n, -kLimit, kLimit), false);
-}
-
 Extended operator+(Extended a, Extended b) {
     if (Extended sum; AddNormal(a, b, sum)) return sum;
     return Add(a, b);
@@ -494,11 +443,7 @@ Extended operator/(Extended a, Extended b) {
 bool operator==(Extended a, Extended b) { return std::is_eq(a <=> b); }
 
 std::partial_ordering operator<=>(Extended a, Extended b) {
-    const Kind ka = KindOf(a);
-    const Kind kb = KindOf(b);
-    if (ka == Kind::kUnsupported || kb == Kind::kUnsupported || IsNaNKind(ka) || IsNaNKind(kb)) {
-        return std::partial_ordering::unordered;
-    }
+    if (NotANumberResult(a, b)) return std::partial_ordering::unordered;
     if (a.IsZero() && b.IsZero()) return std::partial_ordering::equivalent;
     if (a.Negative() != b.Negative())
         return b.Negative() ? std::partial_ordering::greater : std::partial_ordering::less;

@@ -72,6 +72,14 @@ public:
     }
     [[nodiscard]] constexpr std::uint64_t Significand() const { return significand_; }
 
+    // The classes go by the exponent field and the fraction (the bits below
+    // the leading one), whatever the leading bit: IsInf and IsNaN also hold
+    // for a pseudo-infinity and a pseudo-NaN (exponent field all ones, leading
+    // bit clear), IsFinite for an unnormal. No operation gives those, and
+    // every operation refuses them as invalid operands (DefaultNaN()).
+    //   Extended::FromBits(false, 0x7FFF, 0).IsInf()        (a pseudo-infinity)
+    //   Extended::FromBits(false, 0x7FFF, 1).IsNaN()        (a pseudo-NaN)
+    //   Extended::FromBits(false, 0x3FFF, 1).IsFinite()     (an unnormal)
     [[nodiscard]] constexpr bool IsZero() const { return BiasedExponent() == 0 && significand_ == 0; }
     [[nodiscard]] constexpr bool IsFinite() const { return BiasedExponent() != kMaxBiasedExponent; }
     [[nodiscard]] constexpr bool IsInf() const { return !IsFinite() && (significand_ << 1) == 0; }
@@ -83,11 +91,8 @@ public:
     // is made quiet; an unsupported encoding gives the double's default NaN.
     //
     //   Extended::FromWide(false, (1ULL << 53) + 1, 0, false).ToDouble() == 0x1p53  (a tie, to even)
-    //   Extended::FromDouble(0x1p-1074).ScaleB(-1).ToDouble()          == 0        (a tie, to even)
+    //   Extended::FromWide(false, 1, -1075, false).ToDouble()              == 0       (a tie, to even)
     [[nodiscard]] double ToDouble() const;
-
-    // × 2^n, rounded like any result (exact unless it leaves the normal range).
-    [[nodiscard]] Extended ScaleB(std::int64_t n) const;
 
     constexpr Extended operator-() const { return FromBits(!Negative(), BiasedExponent(), significand_); }
     friend Extended operator+(Extended a, Extended b);

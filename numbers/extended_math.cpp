@@ -1,5 +1,6 @@
 #include "numbers/extended_math.h"
 
+#include "numbers/internal/special_values.h"
 #include "numbers/internal/wide192.h"
 
 #include <array>
@@ -212,19 +213,9 @@ Normalized Normalize(Extended x) {
     return {x.Significand() << shift, Extended::kMinLsbExponent + (field - 1) - shift};
 }
 
-// A significand whose leading bit is clear under a non-zero exponent field
-// (unnormals, pseudo-infinities, pseudo-NaNs): encodings no arithmetic
-// produces, which the x87 refuses as invalid operands.
-bool IsUnnormal(Extended x) { return x.BiasedExponent() != 0 && (x.Significand() >> 63) == 0; }
-
 bool IsOne(Extended x) {
     return !x.Negative() && x.BiasedExponent() == kOne.BiasedExponent() &&
            x.Significand() == kOne.Significand();
-}
-
-Extended Quiet(Extended nan) {
-    const std::uint64_t quietBit = std::uint64_t{1} << 62;
-    return Extended::FromBits(nan.Negative(), nan.BiasedExponent(), nan.Significand() | quietBit);
 }
 
 // (negative ? -1 : 1) × magnitude × 2^-fractionBits, rounded once. The
@@ -356,8 +347,7 @@ Extended LogPositive(Normalized x) {
 } // namespace
 
 Extended Exp(Extended x) {
-    if (IsUnnormal(x)) return Extended::DefaultNaN();
-    if (x.IsNaN()) return Quiet(x);
+    if (const auto nan = detail::NotANumberResult(x)) return *nan;
     if (x.IsInf()) return x.Negative() ? Extended() : x;
     if (x.IsZero()) return kOne;
     const Normalized n = Normalize(x);
@@ -374,8 +364,7 @@ Extended Exp(Extended x) {
 }
 
 Extended Log(Extended x) {
-    if (IsUnnormal(x)) return Extended::DefaultNaN();
-    if (x.IsNaN()) return Quiet(x);
+    if (const auto nan = detail::NotANumberResult(x)) return *nan;
     if (x.IsZero()) return Extended::Infinity(true);
     if (x.Negative()) return Extended::FromBits(false, Extended::kMaxBiasedExponent, std::uint64_t{3} << 62);
     if (x.IsInf()) return x;

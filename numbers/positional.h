@@ -4,6 +4,7 @@
 #include "numbers/format.h"
 #include "numbers/fp_strict.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,20 @@ inline constexpr BaseIndex kOctal = 1;
 inline constexpr BaseIndex kDecimal = 2;
 inline constexpr BaseIndex kHexadecimal = 3;
 
+// The radix of each base, by BaseIndex: the one table of the bases' order.
+inline constexpr std::array<int, 4> kBaseRadix = [] {
+    std::array<int, 4> radix{};
+    radix[kBinary] = 2;
+    radix[kOctal] = 8;
+    radix[kDecimal] = 10;
+    radix[kHexadecimal] = 16;
+    return radix;
+}();
+
 // Whether the index selects one of the four bases.
-constexpr bool IsBase(BaseIndex base) { return base >= kBinary && base <= kHexadecimal; }
+constexpr bool IsBase(BaseIndex base) {
+    return base >= 0 && base < static_cast<BaseIndex>(kBaseRadix.size());
+}
 
 // The radix of a positional base: binary, octal and hexadecimal are read and
 // written digit by digit with ',' as the point. No value for decimal, which
@@ -31,12 +44,8 @@ constexpr bool IsBase(BaseIndex base) { return base >= kBinary && base <= kHexad
 //   PositionalRadix(kDecimal) == std::nullopt
 //   PositionalRadix(-1)       == std::nullopt
 constexpr std::optional<int> PositionalRadix(BaseIndex base) {
-    switch (base) {
-    case kBinary: return 2;
-    case kOctal: return 8;
-    case kHexadecimal: return 16;
-    default: return std::nullopt;
-    }
+    if (!IsBase(base) || base == kDecimal) return std::nullopt;
+    return kBaseRadix[static_cast<std::size_t>(base)];
 }
 
 // Reads the text in the base. Decimal goes through DecimalToExtended and is

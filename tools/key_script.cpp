@@ -48,47 +48,14 @@ std::string HexFloat(double value) {
 } // namespace
 
 std::optional<Key> KeyFromCaption(std::string_view caption) {
-    if (caption.size() == 1) {
-        const char c = caption.front();
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) return Key{Key::Digit, c};
-        switch (c) {
-        case ',': return Key{Key::Comma};
-        case '+': return Key{Key::Operator, 0, opAdd};
-        case '-': return Key{Key::Operator, 0, opSubtract};
-        case '*': return Key{Key::Operator, 0, opMultiply};
-        case '/': return Key{Key::Operator, 0, opDivide};
-        case '=': return Key{Key::Result};
-        default: break;
-        }
-    }
-    if (caption == "+/-") return Key{Key::Sign};
-    if (caption == "CA") return Key{Key::Clear};
-    if (caption == "DEL") return Key{Key::Delete};
+    for (const KeyCaption& row : kKeyCaptions)
+        if (row.caption == caption) return row.key;
     return std::nullopt;
 }
 
 std::string_view Caption(const Key& key) {
-    // Each digit's caption is the digit itself, from this table.
-    static constexpr std::string_view kDigits = "0123456789ABCDEF";
-    switch (key.kind) {
-    case Key::Digit: {
-        const auto at = kDigits.find(key.digit);
-        return at == std::string_view::npos ? "?" : kDigits.substr(at, 1);
-    }
-    case Key::Comma: return ",";
-    case Key::Sign: return "+/-";
-    case Key::Clear: return "CA";
-    case Key::Delete: return "DEL";
-    case Key::Operator:
-        switch (key.code) {
-        case opAdd: return "+";
-        case opSubtract: return "-";
-        case opMultiply: return "*";
-        case opDivide: return "/";
-        default: return "?";
-        }
-    case Key::Result: return "=";
-    }
+    for (const KeyCaption& row : kKeyCaptions)
+        if (row.key == key) return row.caption;
     return "?";
 }
 

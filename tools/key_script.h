@@ -5,6 +5,8 @@
 
 #include "engine/calc.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,14 +30,55 @@ struct Key {
     enum Kind { Digit, Comma, Sign, Clear, Delete, Operator, Result } kind;
     char digit = 0;       // Digit: '0'..'9', 'A'..'F'
     OpCode code = opNone; // Operator: opAdd..opDivide
+
+    friend constexpr bool operator==(const Key&, const Key&) = default;
 };
 
-// A button caption to its key: "0".."9", "A".."F", ",", "+/-", "CA", "DEL",
-// "+", "-", "*", "/", "=". Case-sensitive, as the letter buttons carry
-// capitals: "a" gives no key.
+// Every button by its caption, the one list the player reads and writes
+// captions from. Case-sensitive, as the letter buttons carry capitals.
+struct KeyCaption {
+    std::string_view caption;
+    Key key;
+};
+// clang-format off
+inline constexpr std::array kKeyCaptions = {
+    KeyCaption{"0", {Key::Digit, '0'}},
+    KeyCaption{"1", {Key::Digit, '1'}},
+    KeyCaption{"2", {Key::Digit, '2'}},
+    KeyCaption{"3", {Key::Digit, '3'}},
+    KeyCaption{"4", {Key::Digit, '4'}},
+    KeyCaption{"5", {Key::Digit, '5'}},
+    KeyCaption{"6", {Key::Digit, '6'}},
+    KeyCaption{"7", {Key::Digit, '7'}},
+    KeyCaption{"8", {Key::Digit, '8'}},
+    KeyCaption{"9", {Key::Digit, '9'}},
+    KeyCaption{"A", {Key::Digit, 'A'}},
+    KeyCaption{"B", {Key::Digit, 'B'}},
+    KeyCaption{"C", {Key::Digit, 'C'}},
+    KeyCaption{"D", {Key::Digit, 'D'}},
+    KeyCaption{"E", {Key::Digit, 'E'}},
+    KeyCaption{"F", {Key::Digit, 'F'}},
+    KeyCaption{",", {Key::Comma}},
+    KeyCaption{"+/-", {Key::Sign}},
+    KeyCaption{"CA", {Key::Clear}},
+    KeyCaption{"DEL", {Key::Delete}},
+    KeyCaption{"+", {Key::Operator, 0, opAdd}},
+    KeyCaption{"-", {Key::Operator, 0, opSubtract}},
+    KeyCaption{"*", {Key::Operator, 0, opMultiply}},
+    KeyCaption{"/", {Key::Operator, 0, opDivide}},
+    KeyCaption{"=", {Key::Result}},
+};
+// clang-format on
+
+// The length of the longest caption: a longer token names no key.
+inline constexpr std::size_t kLongestCaption =
+    std::ranges::max(kKeyCaptions, {}, [](const KeyCaption& k) { return k.caption.size(); }).caption.size();
+
+// A button caption to its key, from kKeyCaptions: "a" gives no key.
 std::optional<Key> KeyFromCaption(std::string_view caption);
 
-// The caption of the key's button: Caption(*KeyFromCaption("CA")) is "CA".
+// The caption of the key's button, "?" for a key no button has:
+// Caption(*KeyFromCaption("CA")) is "CA".
 std::string_view Caption(const Key& key);
 
 // Presses the key: the engine operation the window's button calls, with the

@@ -18,8 +18,6 @@ constexpr char kLineEnd = '\n';
 constexpr std::size_t kBufferSize = std::size_t{64} << 10;
 // How much of an offending word a message shows.
 constexpr std::size_t kShownLength = 80;
-// The longest caption, "+/-" and "DEL".
-constexpr std::size_t kLongestCaption = 3;
 
 } // namespace
 

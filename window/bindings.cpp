@@ -5,6 +5,7 @@
 
 #include "window/codepage.h"
 #include "window/display_edit.h"
+#include "window/layout.h"
 #include "window/typed_character.h"
 
 #include <QAbstractItemView>
@@ -12,6 +13,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace basecalc {
 
@@ -46,10 +52,21 @@ void Tcalc::BindEvents() {
         {"vch", &Tcalc::vchClick}, {"umn", &Tcalc::umnClick},         {"del", &Tcalc::delClick},
         {"ok", &Tcalc::okClick},
     };
-    for (const ClickBinding& click : kClicks) {
-        auto* button = findChild<QPushButton*>(QString::fromLatin1(click.button), Qt::FindDirectChildrenOnly);
-        connect(button, &QPushButton::clicked, this, click.handler);
+    // Every button of the layout table has its handler, and every handler its
+    // button: a button left out would look like a key and do nothing, so the
+    // window refuses to start.
+    std::size_t bound = 0;
+    for (const ControlLayout& control : WindowLayout()) {
+        if (control.kind != ControlKind::Button) continue;
+        const auto click = std::ranges::find_if(kClicks, [&](const ClickBinding& binding) {
+            return std::strcmp(binding.button, control.name) == 0;
+        });
+        if (click == std::end(kClicks)) qFatal("button %s has no click handler", control.name);
+        auto* button = findChild<QPushButton*>(QString::fromLatin1(control.name), Qt::FindDirectChildrenOnly);
+        connect(button, &QPushButton::clicked, this, click->handler);
+        ++bound;
     }
+    if (bound != std::size(kClicks)) qFatal("a click handler names no button of the layout");
     // A new selected item in the source base list. Its edit field is
     // read-only, so its text changes only with the selection.
     connect(isss, &QComboBox::currentIndexChanged, this, &Tcalc::isssChange);

@@ -1,7 +1,8 @@
 #pragma once
-// The calculator window: the display, 25 buttons and the two base lists. Each
-// handler reads the display and the lists, calls one engine operation and
-// writes the display back; the window computes nothing itself.
+// The calculator window: the display, the buttons and the two base lists of
+// the layout table (layout.h). Each handler reads the display and the lists,
+// calls one engine operation and writes the display back; the window
+// computes nothing itself.
 
 #include "engine/calc.h"
 

@@ -8,11 +8,14 @@
 // scales them on a denser screen, so no number here depends on the font that
 // happens to be installed.
 
+#include "numbers/positional.h"
+
 #include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
+#include <array>
 #include <span>
 
 class QWidget;
@@ -40,10 +43,17 @@ inline constexpr QSize kClientSize{521, 378};
 inline constexpr QPoint kWindowPosition{229, 371};
 
 // Item texts of both base lists, by BaseIndex, and the item selected at start.
-inline constexpr const char* kBaseItems[] = {"Двоичная", "Восьмеричная", "Десятичная", "Шестнадцатеричная"};
-inline constexpr int kInitialBase = 2;
+inline constexpr auto kBaseItems = [] {
+    std::array<const char*, kBaseRadix.size()> items{};
+    items[kBinary] = "Двоичная";
+    items[kOctal] = "Восьмеричная";
+    items[kDecimal] = "Десятичная";
+    items[kHexadecimal] = "Шестнадцатеричная";
+    return items;
+}();
+inline constexpr BaseIndex kInitialBase = kDecimal;
 
-// All 30 controls in creation order.
+// Every control in creation order.
 std::span<const ControlLayout> WindowLayout();
 
 // Creates one control as a child of window: the widget of its kind with its

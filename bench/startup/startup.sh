@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up benchmark: how long basecalc takes from process start to its window
 # being mapped, and its peak resident memory, against startup_floor, a bare
-# Qt 6 Widgets window with the same 30 controls (the floor for this toolkit).
+# Qt 6 Widgets window with the same controls (the floor for this toolkit).
 #
 #   bench/startup/startup.sh [-n RUNS] [-w WARMUPS] [-s SETTLE_MS] [-b BUILD_DIR] [PROGRAM [FLOOR]]
 #

@@ -12,11 +12,11 @@
 #include "numbers/extended.h"
 #include "numbers/extended_math.h"
 #include "tests/support/mpfr_number.h"
+#include "tests/support/outcome.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -117,25 +117,11 @@ int MpfrLog(mpfr_ptr y, mpfr_srcptr x, mpfr_rnd_t rnd) {
     return mpfr_log1p(y, t.get(), rnd);
 }
 
-std::string Show(Extended x) {
-    char buffer[64];
-    std::snprintf(
-        buffer, sizeof buffer, "%s0x%016" PRIx64 "p%+ld", x.Negative() ? "-" : "", x.Significand(),
-        static_cast<long>(x.BiasedExponent() == 0 ? Extended::kMinLsbExponent
-                                                  : x.BiasedExponent() + Extended::kMinLsbExponent - 1));
-    return buffer;
-}
-
 // An error given by its excess over half a unit: "0.5 - 3.61e-20".
 std::string ShowError(double excessUlps) {
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "0.5 %c %.3g", excessUlps < 0 ? '-' : '+', std::fabs(excessUlps));
     return buffer;
-}
-
-bool SameBits(Extended a, Extended b) {
-    return a.Negative() == b.Negative() && a.BiasedExponent() == b.BiasedExponent() &&
-           a.Significand() == b.Significand();
 }
 
 // Runs the function over the arguments, checks every result against the
@@ -154,16 +140,16 @@ void Measure(const char* name, Extended (*ours)(Extended), MpfrFunction referenc
             worst = x;
         }
         if (!SameBits(got, v.correctlyRounded) && ++notCorrectlyRounded <= kMaxReported) {
-            std::printf("  %s(%s) = %s, correctly rounded %s, error %s ulp\n", name, Show(x).c_str(),
-                        Show(got).c_str(), Show(v.correctlyRounded).c_str(), ShowError(v.excessUlps).c_str());
+            std::printf("  %s(%s) = %s, correctly rounded %s, error %s ulp\n", name, Hex(x).c_str(),
+                        Hex(got).c_str(), Hex(v.correctlyRounded).c_str(), ShowError(v.excessUlps).c_str());
         }
         if (v.excessUlps >= kBoundExcessUlps && failures++ < kMaxReported) {
-            ADD_FAILURE() << name << "(" << Show(x) << ") = " << Show(got) << ", correctly rounded "
-                          << Show(v.correctlyRounded) << ": error 0.5 + " << v.excessUlps << " ulp";
+            ADD_FAILURE() << name << "(" << Hex(x) << ") = " << Hex(got) << ", correctly rounded "
+                          << Hex(v.correctlyRounded) << ": error 0.5 + " << v.excessUlps << " ulp";
         }
     }
     std::printf("%s: %zu arguments, largest error %s ulp (at %s), %ld not correctly rounded\n", name,
-                arguments.size(), ShowError(maxExcess).c_str(), Show(worst).c_str(), notCorrectlyRounded);
+                arguments.size(), ShowError(maxExcess).c_str(), Hex(worst).c_str(), notCorrectlyRounded);
     EXPECT_LT(maxExcess, kBoundExcessUlps);
 }
 

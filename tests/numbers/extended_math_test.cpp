@@ -4,12 +4,11 @@
 
 #include "numbers/extended_math.h"
 #include "numbers/extended.h"
+#include "tests/support/outcome.h"
 
 #include <gtest/gtest.h>
 
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,13 +32,6 @@ const Extended kPseudoInfinity = Extended::FromBits(false, 0x7FFF, 0);
 // The logarithm of a negative number, as the x87 library gives it.
 const Extended kPositiveNaN = Extended::FromBits(false, 0x7FFF, 3 * (kTop >> 1));
 
-std::string Show(Extended x) {
-    char buffer[80];
-    std::snprintf(buffer, sizeof buffer, "{%s, exponent field 0x%04x, significand 0x%016" PRIx64 "}",
-                  x.Negative() ? "-" : "+", static_cast<unsigned>(x.BiasedExponent()), x.Significand());
-    return buffer;
-}
-
 struct Row {
     const char* name;
     Extended x;
@@ -49,11 +41,8 @@ struct Row {
 void CheckRows(Extended (*f)(Extended), const char* fName, const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         const Extended got = f(row.x);
-        EXPECT_TRUE(got.Negative() == row.expected.Negative() &&
-                    got.BiasedExponent() == row.expected.BiasedExponent() &&
-                    got.Significand() == row.expected.Significand())
-            << row.name << ": " << fName << Show(row.x) << " gave " << Show(got) << ", expected "
-            << Show(row.expected);
+        EXPECT_TRUE(SameBits(got, row.expected)) << row.name << ": " << fName << Hex(row.x) << " gave "
+                                                 << Hex(got) << ", expected " << Hex(row.expected);
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cinttypes>
-#include <cstdio>
 
 namespace basecalc::test {
 
@@ -38,13 +36,6 @@ Extended Apply(Operation op, Extended a, Extended b) {
     case Operation::kDivide: return a / b;
     }
     return {};
-}
-
-std::string Fields(Extended x) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%c0x%016" PRIx64 " field 0x%04x", x.Negative() ? '-' : '+',
-                  x.Significand(), static_cast<unsigned>(x.BiasedExponent()));
-    return buf;
 }
 
 std::int64_t LeadingExponent(Extended x) {

@@ -10,6 +10,7 @@
 #include "numbers/extended.h"
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -18,11 +19,8 @@ namespace basecalc::test {
 enum class Operation { kAdd, kSubtract, kMultiply, kDivide };
 
 const char* NameOf(Operation op);
+inline void PrintTo(Operation op, std::ostream* out) { *out << NameOf(op); }
 Extended Apply(Operation op, Extended a, Extended b);
-
-// "+1.c000000000000000p+16383" style: sign, significand in hex with the
-// explicit bit first, and the exponent field, so that any encoding reads.
-std::string Fields(Extended x);
 
 struct OperandPair {
     Extended a;

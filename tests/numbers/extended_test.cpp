@@ -5,6 +5,8 @@
 
 #include "extended_operands.h"
 #include "numbers/extended.h"
+#include "tests/support/outcome.h"
+#include "tests/support/scale.h"
 
 #include <gtest/gtest.h>
 
@@ -44,11 +46,6 @@ const Extended kQuietNaN = X(false, 0x7FFF, 0xC000000000000123);
 const Extended kSignalingNaN = X(false, 0x7FFF, 0x8000000000000123);
 const Extended kUnnormal = X(false, kBias, kOne >> 1); // exponent of 1, leading bit clear
 
-bool SameBits(Extended a, Extended b) {
-    return a.Negative() == b.Negative() && a.BiasedExponent() == b.BiasedExponent() &&
-           a.Significand() == b.Significand();
-}
-
 struct Row {
     const char* name;
     Extended got;
@@ -58,7 +55,7 @@ struct Row {
 void CheckRows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         EXPECT_TRUE(SameBits(row.got, row.expected))
-            << row.name << ": expected " << Fields(row.expected) << ", got " << Fields(row.got);
+            << row.name << ": expected " << Hex(row.expected) << ", got " << Hex(row.got);
     }
 }
 
@@ -151,6 +148,33 @@ TEST(ExtendedArithmetic, NonNumbers) {
     });
 }
 
+// The classes read the exponent field and the fraction, not the leading bit:
+// the pseudo-encodings are infinities and NaNs to them, unnormals finite.
+TEST(ExtendedClasses, PseudoEncodingsByTheirFields) {
+    struct Case {
+        const char* name;
+        Extended x;
+        bool finite, inf, nan, zero;
+    };
+    const Case cases[] = {
+        {"infinity", kInfinity, false, true, false, false},
+        {"pseudo-infinity", X(true, 0x7FFF, 0), false, true, false, false},
+        {"quiet NaN", kQuietNaN, false, false, true, false},
+        {"signaling NaN", kSignalingNaN, false, false, true, false},
+        {"pseudo-NaN", X(false, 0x7FFF, 0x4000000000000000), false, false, true, false},
+        {"unnormal", kUnnormal, true, false, false, false},
+        {"unnormal zero", X(false, kBias, 0), true, false, false, false},
+        {"pseudo-denormal", X(false, 0, kOne), true, false, false, false},
+        {"negative zero", kNegativeZero, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.x.IsFinite(), c.finite) << c.name;
+        EXPECT_EQ(c.x.IsInf(), c.inf) << c.name;
+        EXPECT_EQ(c.x.IsNaN(), c.nan) << c.name;
+        EXPECT_EQ(c.x.IsZero(), c.zero) << c.name;
+    }
+}
+
 TEST(ExtendedConversions, FromDoubleFromIntegerAndScaleB) {
     CheckRows({
         {"the smallest subnormal double", Extended::FromDouble(0x1p-1074), Pow2(-1074)},
@@ -166,14 +190,14 @@ TEST(ExtendedConversions, FromDoubleFromIntegerAndScaleB) {
         {"INT64_MIN", Int(INT64_MIN), X(true, kBias + 63, kOne)},
         {"INT64_MAX, all 63 bits", Int(INT64_MAX), X(false, kBias + 62, UINT64_MAX - 1)},
         {"0 is +0", Int(0), kZero},
-        {"1 × 2^-16445 is the smallest subnormal", Int(1).ScaleB(-16445), kTiny},
-        {"1 × 2^-16446 is a tie, to +0", Int(1).ScaleB(-16446), kZero},
-        {"3 × 2^-16447 rounds up to the smallest subnormal", Int(3).ScaleB(-16447), kTiny},
-        {"1 × 2^16384 overflows", Int(1).ScaleB(16384), kInfinity},
-        {"a huge scale is infinity", Int(-1).ScaleB(INT64_MAX), -kInfinity},
-        {"a huge negative scale is zero", Int(1).ScaleB(INT64_MIN), kZero},
-        {"the smallest subnormal scaled back up", kTiny.ScaleB(16445), Int(1)},
-        {"a NaN is made quiet", kSignalingNaN.ScaleB(3), X(false, 0x7FFF, 0xC000000000000123)},
+        {"1 × 2^-16445 is the smallest subnormal", ScaleB(Int(1), -16445), kTiny},
+        {"1 × 2^-16446 is a tie, to +0", ScaleB(Int(1), -16446), kZero},
+        {"3 × 2^-16447 rounds up to the smallest subnormal", ScaleB(Int(3), -16447), kTiny},
+        {"1 × 2^16384 overflows", ScaleB(Int(1), 16384), kInfinity},
+        {"a huge scale is infinity", ScaleB(Int(-1), INT64_MAX), -kInfinity},
+        {"a huge negative scale is zero", ScaleB(Int(1), INT64_MIN), kZero},
+        {"the smallest subnormal scaled back up", ScaleB(kTiny, 16445), Int(1)},
+        {"a NaN is made quiet", ScaleB(kSignalingNaN, 3), X(false, 0x7FFF, 0xC000000000000123)},
     });
 }
 
@@ -251,27 +275,6 @@ TEST(ExtendedComparisons, IeeeOrder) {
     EXPECT_TRUE(Int(-3) < Int(-2));
     EXPECT_TRUE(X(false, 0, kOne) == kSmallestNormal); // a pseudo-denormal is its value
     EXPECT_TRUE(Int(1) / Int(3) > Extended::FromDouble(1.0 / 3));
-}
-
-// The product of two words is one multiplication on 64-bit CPUs and four of
-// 32-bit halves elsewhere; the two must give the same integer. On a target
-// without a 128-bit type both are the halves, and the extended digests,
-// the same on every CPU, check them there.
-TEST(Uint128Multiply, HalvesGiveTheSameProduct) {
-    std::vector<std::uint64_t> words = {
-        0,    1,        2,          0xFFFFFFFFU,    0x100000000U,        0x1FFFFFFFFU,
-        kOne, kOne - 1, UINT64_MAX, UINT64_MAX - 1, 0xFFFFFFFF00000000U, 0x00000000FFFFFFFFU};
-    std::mt19937_64 rng(7);
-    for (int i = 0; i < 2000; ++i) words.push_back(rng());
-    for (const std::uint64_t a : words) {
-        for (const std::uint64_t b : {words[static_cast<std::size_t>(rng() % words.size())], a, UINT64_MAX}) {
-            const Uint128 native = Uint128::Multiply(a, b);
-            const Uint128 halves = Uint128::MultiplyInHalves(a, b);
-            ASSERT_EQ(native, halves) << std::hex << a << " x " << b;
-            ASSERT_EQ(halves.Low(), a * b);
-        }
-    }
-    EXPECT_EQ(Uint128::MultiplyInHalves(UINT64_MAX, UINT64_MAX), Uint128(UINT64_MAX - 1, 1));
 }
 
 // The operands of the bulk comparison with the x87 reach every hard case in

@@ -12,6 +12,7 @@
 // same bits.
 
 #include "extended_operands.h"
+#include "tests/support/outcome.h"
 #include "tests/support/x87.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +45,6 @@ std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
 std::uint64_t PairCount() { return FromEnvironment("BASECALC_X87_PAIRS", kDefaultPairs); }
 std::uint64_t SeedFor(int stream) {
     return FromEnvironment("BASECALC_X87_SEED", kSeed) + static_cast<std::uint64_t>(stream);
-}
-
-bool SameBits(Extended a, Extended b) {
-    return a.Negative() == b.Negative() && a.BiasedExponent() == b.BiasedExponent() &&
-           a.Significand() == b.Significand();
 }
 
 std::string DoubleBits(double d) {
@@ -107,8 +103,8 @@ TEST_P(AgainstX87, SameBitsOnRandomAndHardPairs) {
         const Extended x87 = X87Result(op, p.a, p.b);
         if (SameBits(ours, x87)) continue;
         if (++mismatches <= kMaxReported) {
-            ADD_FAILURE() << "pair " << i << ": " << Fields(p.a) << ' ' << NameOf(op) << ' ' << Fields(p.b)
-                          << "\n  x87:      " << Fields(x87) << "\n  Extended: " << Fields(ours);
+            ADD_FAILURE() << "pair " << i << ": " << Hex(p.a) << ' ' << NameOf(op) << ' ' << Hex(p.b)
+                          << "\n  x87:      " << Hex(x87) << "\n  Extended: " << Hex(ours);
         }
     }
     EXPECT_EQ(mismatches, 0U) << "of " << count << " pairs";
@@ -135,7 +131,7 @@ TEST(AgainstX87Conversions, ToDoubleAndFromDouble) {
         const double ours = x.ToDouble();
         const double x87 = ToDoubleOnX87(x);
         if (std::bit_cast<std::uint64_t>(ours) != std::bit_cast<std::uint64_t>(x87)) {
-            report("ToDouble(" + Fields(x) + "): x87 " + DoubleBits(x87) + ", Extended " + DoubleBits(ours));
+            report("ToDouble(" + Hex(x) + "): x87 " + DoubleBits(x87) + ", Extended " + DoubleBits(ours));
         }
         // Back from the double just made, and from any 64 bits at all (NaN
         // payloads, signaling NaNs, subnormals).
@@ -143,8 +139,7 @@ TEST(AgainstX87Conversions, ToDoubleAndFromDouble) {
             const Extended back = Extended::FromDouble(d);
             const Extended backX87 = FromDoubleOnX87(d);
             if (!SameBits(back, backX87)) {
-                report("FromDouble(" + DoubleBits(d) + "): x87 " + Fields(backX87) + ", Extended " +
-                       Fields(back));
+                report("FromDouble(" + DoubleBits(d) + "): x87 " + Hex(backX87) + ", Extended " + Hex(back));
             }
         }
     }

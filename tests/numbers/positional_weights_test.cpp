@@ -3,6 +3,7 @@
 // computed afresh, in any order and after any readings.
 
 #include "numbers/internal/positional_weights.h"
+#include "tests/support/outcome.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,6 @@ namespace {
 
 using detail::WeightCache;
 using detail::WeightOf;
-
-bool SameBits(Extended a, Extended b) {
-    return a.Negative() == b.Negative() && a.BiasedExponent() == b.BiasedExponent() &&
-           a.Significand() == b.Significand();
-}
 
 Extended Value(std::uint64_t m, std::int64_t e) { return Extended::FromWide(false, m, e, false); }
 

@@ -24,7 +24,8 @@ struct CanonicalDecimal {
 
 // The text's value rounded once to the x87 extended format (64-bit
 // significand, ties to even, subnormals down to 2^-16445); empty when it
-// rounds to infinity.
+// rounds to infinity. Its twin without MPFR, for the fuzz replay:
+// DecimalValue in fuzz/oracles.h.
 std::optional<Extended> ExtendedOf(const CanonicalDecimal& text);
 
 // The extended value rounded once to a double (ties to even, subnormals);
@@ -41,7 +42,8 @@ ExactDecimal ExactDigits(double value);
 
 // The decimal text form worked out from the exact digits: round to 18
 // significant digits (ties to even), cut to 15 by the 16th digit, drop
-// trailing zeros, then the fixed or the scientific form.
+// trailing zeros, then the fixed or the scientific form. Its twin:
+// DecimalTextOf in fuzz/oracles.h.
 std::string ReferenceDecimalText(double value, char separator);
 
 // The exact decimal expansion of m × 2^e as digits and E (value = 0.digits ×
@@ -52,7 +54,8 @@ std::optional<ExactDecimal> ExactDigitsOf(std::uint64_t mHigh, std::uint64_t mLo
 // The exact a op b (op one of '+', '-', '*', '/'; b not 0 for '/') rounded
 // to the extended format, then to double, both ties to even; empty when the
 // double overflows. TwiceRounded(1.0, '+', 0x1.002p-53) gives 1.0, where
-// rounding once would give 0x1.0000000000001p+0.
+// rounding once would give 0x1.0000000000001p+0. Its twin without MPFR:
+// TwiceRounded in fuzz/check_script.cpp.
 std::optional<double> TwiceRounded(double a, char op, double b);
 
 } // namespace basecalc::test

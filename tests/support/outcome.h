@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -81,14 +82,25 @@ inline std::string Hex(double v) {
 
 // An extended value in the same form, the first hex digit holding the
 // explicit leading bit: Hex of 0.1 to 64 bits is "0xc.ccccccccccccccdp-7",
-// of 2^-16445 "0x0.000000000000001p-16385".
+// of 2^-16445 "0x0.000000000000001p-16385". A NaN shows its whole
+// significand, "nan(0xc000000000000123)"; an encoding the x87 refuses or
+// reads as another (unnormal, pseudo-infinity, pseudo-NaN, pseudo-denormal)
+// shows its fields, "{+ field 0x7fff significand 0x0000000000000000}". So the
+// text tells any two encodings apart, the one printer of the tests.
 inline std::string Hex(Extended v) {
-    if (v.IsNaN()) return v.Negative() ? "-nan" : "nan";
-    if (v.IsInf()) return v.Negative() ? "-inf" : "inf";
     const std::string sign = v.Negative() ? "-" : "";
-    if (v.IsZero()) return sign + "0x0p+0";
     char digits[17];
     std::snprintf(digits, sizeof digits, "%016" PRIx64, v.Significand());
+    const bool leading = (v.Significand() >> 63) != 0;
+    if (leading == (v.BiasedExponent() == 0)) {
+        if (v.IsZero()) return sign + "0x0p+0";
+        char fields[64];
+        std::snprintf(fields, sizeof fields, "{%c field 0x%04x significand 0x%s}", v.Negative() ? '-' : '+',
+                      static_cast<unsigned>(v.BiasedExponent()), digits);
+        return fields;
+    }
+    if (v.IsInf()) return sign + "inf";
+    if (v.IsNaN()) return sign + "nan(0x" + digits + ")";
     std::string fraction(digits + 1);
     fraction.erase(fraction.find_last_not_of('0') + 1);
     // The first digit's last bit is 2^3 below the leading bit.
@@ -107,6 +119,13 @@ template <>
 inline bool SameValue<Extended>(Extended a, Extended b) {
     if (a.IsNaN() || b.IsNaN()) return a.IsNaN() && b.IsNaN();
     return a == b && a.Negative() == b.Negative();
+}
+
+// The same encoding to the bit: sign, exponent field and significand, so a
+// NaN's payload and the pseudo-encodings count.
+inline bool SameBits(Extended a, Extended b) {
+    return a.Negative() == b.Negative() && a.BiasedExponent() == b.BiasedExponent() &&
+           a.Significand() == b.Significand();
 }
 
 // The text in double quotes for a message, its bytes escaped as Printable()
@@ -136,3 +155,10 @@ inline std::string Describe(const std::optional<Failure>& f) {
 }
 
 } // namespace basecalc::test
+
+namespace basecalc {
+
+// How GoogleTest prints an extended value (a parameter, an EXPECT_EQ operand).
+inline void PrintTo(const Extended& value, std::ostream* out) { *out << test::Hex(value); }
+
+} // namespace basecalc

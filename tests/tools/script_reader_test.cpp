@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,6 +56,7 @@ struct Row {
     std::string script;
     std::string steps;
 };
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 const Row kRows[] = {
     {"KeysAmongSpaces", "keys   2  +/-   DEL\n", "1: key 2\n1: key +/-\n1: key DEL\n"},

@@ -3,6 +3,7 @@
 
 #include "window/calc_window.h"
 #include "window/layout.h"
+#include "window_harness.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -60,33 +61,7 @@ void RecordEvent(QAccessibleEvent* event) {
     ShownEvents().push_back({event->object(), iface->role(), iface->text(QAccessible::Name)});
 }
 
-struct Harness {
-    int boxes = 0;
-    QList<QAccessible::Role> boxRoles;
-    Tcalc calc;
-
-    Harness() : calc(QStringLiteral("basecalc"), [] { return '.'; }) {
-        calc.setErrorPresenter([this](QMessageBox& box) {
-            ++boxes;
-            boxRoles.append(QAccessible::queryAccessibleInterface(&box)->role());
-        });
-        calc.show();
-    }
-
-    template <class W = QWidget>
-    W* Control(const char* name) {
-        return calc.findChild<W*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-    }
-    QLineEdit* red() { return Control<QLineEdit>("red"); }
-
-    void Click(const char* names) {
-        for (const QString& name : QString::fromLatin1(names).split(u' ')) {
-            auto* button = calc.findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly);
-            QVERIFY2(button, qPrintable(name));
-            QTest::mouseClick(button, Qt::LeftButton);
-        }
-    }
-
+struct Harness : basecalc::test::WindowHarness {
     // The texts of the notifications this window showed since the last call.
     // Anything else it reported shown (an error box) is left out.
     QStringList TakeAnnounced() {
@@ -303,7 +278,7 @@ private slots:
         // cover them while it has the focus.
         h.Click("cA c1 zn Button1 ccc");
         QCOMPARE(h.TakeAnnounced(), QStringList{});
-        QCOMPARE(h.boxes, 0);
+        QVERIFY(h.boxes.empty());
     }
 
     // The notice is no control: hidden, out of the tab order, and the focus
@@ -328,16 +303,15 @@ private slots:
         h.Click("c6 del c0");
         h.TakeAnnounced();
         h.Click("ok");
-        QCOMPARE(h.boxes, 1);
+        QCOMPARE(h.boxes.size(), std::size_t{1});
         QCOMPARE(h.red()->text(), QString("0"));
         QCOMPARE(h.TakeAnnounced(), QStringList{});
         // An error from a key other than "=": the sign of a text that is no number.
         h.red()->setText("1F");
         h.Click("zn");
-        QCOMPARE(h.boxes, 2);
+        QCOMPARE(h.boxes.size(), std::size_t{2});
         QCOMPARE(h.TakeAnnounced(), QStringList{});
-        QCOMPARE(h.boxRoles,
-                 (QList<QAccessible::Role>{QAccessible::AlertMessage, QAccessible::AlertMessage}));
+        for (const basecalc::test::ShownBox& box : h.boxes) QCOMPARE(box.role, QAccessible::AlertMessage);
     }
 };
 

@@ -1,6 +1,8 @@
 // The calculator window driven as a user drives it: clicks, typing, the base
 // lists, the error box (intercepted, never shown), the layout.
 
+#include "numbers/errors.h"
+#include "tools/key_script.h"
 #include "window/calc_window.h"
 #include "window/layout.h"
 #include "window_harness.h"
@@ -19,6 +21,8 @@
 
 #include <climits>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using basecalc::Tcalc;
@@ -42,6 +46,14 @@ struct Harness : basecalc::test::WindowHarness {
     // Key presses go where the keyboard focus is.
     QWidget* Focused() { return QApplication::focusWidget(); }
 };
+
+// The name of the button whose caption in the layout table is `caption`.
+QString ButtonWithCaption(std::string_view caption) {
+    for (const basecalc::ControlLayout& row : basecalc::WindowLayout())
+        if (row.kind == basecalc::ControlKind::Button && caption == row.text)
+            return QString::fromLatin1(row.name);
+    return {};
+}
 
 QStringList Keys(const char* names) { return QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts); }
 
@@ -168,6 +180,57 @@ private slots:
             visited.append(ControlName(h.Focused(), &h.calc));
         }
         QCOMPARE(visited, expected);
+    }
+
+    // Each button of the layout table is the key its caption names in the
+    // key-script player: the player gives the caption back, and a click leaves
+    // the display and the state the player's press of that key leaves. The
+    // keys before it (hexadecimal source, binary target, "5 + 3 4") leave
+    // every key something of its own to do: each digit appends itself, each
+    // operator remembers itself, "CA" and "DEL" leave different displays.
+    void buttonsAreTheirCaptionsKeys() {
+        using namespace basecalc::keyscript;
+        QStringList captions;
+        for (const basecalc::ControlLayout& row : basecalc::WindowLayout()) {
+            if (row.kind != basecalc::ControlKind::Button) continue;
+            const std::string_view caption = row.text;
+            const QByteArray where = QByteArray(row.name) + " \"" + row.text + "\"";
+            captions.append(QString::fromUtf8(row.text));
+            const auto key = KeyFromCaption(caption);
+            QVERIFY2(key, where + " names no key of the player");
+            QVERIFY2(Caption(*key) == caption, where + " is not the player's caption of its key");
+
+            Harness h;
+            Calculator player;
+            h.isss()->setCurrentIndex(basecalc::kHexadecimal);
+            h.konss()->setCurrentIndex(basecalc::kBinary);
+            player.sourceBase = basecalc::kHexadecimal;
+            player.targetBase = basecalc::kBinary;
+            for (const std::string_view before : {"5", "+", "3", "4"}) {
+                const QString button = ButtonWithCaption(before);
+                QVERIFY2(!button.isEmpty(), where + ": no button for a key before it");
+                h.Click(qPrintable(button));
+                Press(player, *KeyFromCaption(before));
+            }
+            h.Click(row.name);
+            bool playerFailed = false;
+            try {
+                Press(player, *key);
+            } catch (const basecalc::CalcError&) {
+                playerFailed = true;
+            }
+            QVERIFY2(h.display() == QString::fromLatin1(player.display), where + " leaves another display");
+            QVERIFY2(StateLine(h.calc.calcState()) == StateLine(player.state),
+                     where + " leaves another state");
+            QVERIFY2(h.boxes.empty() != playerFailed,
+                     where + " fails where the player does not, or not where it does");
+        }
+        // And every key of the player has its one button.
+        QStringList keys;
+        for (const KeyCaption& row : kKeyCaptions) keys.append(QString::fromUtf8(row.caption));
+        captions.sort();
+        keys.sort();
+        QCOMPARE(captions, keys);
     }
 
     // A click on each kind of button, and the display afterwards.

@@ -133,7 +133,7 @@ private slots:
         WindowHarness h;
         QString copied;
         h.calc.setErrorPresenter([&](QMessageBox& box) {
-            h.boxes.push_back({box.windowTitle(), box.text(), box.icon(), box.standardButtons()});
+            h.boxes.push_back(basecalc::test::ShownBoxOf(box));
             QTest::keyClick(box.button(QMessageBox::Ok), Qt::Key_C, Qt::ControlModifier);
             copied = QApplication::clipboard()->text();
         });

@@ -2,6 +2,7 @@
 // platform's palette and under a dark one, and the contrast rule itself.
 
 #include "window/colors.h"
+#include "window/layout.h"
 #include "window_harness.h"
 
 #include <QAbstractItemView>
@@ -85,7 +86,11 @@ std::vector<Text> Texts(Tcalc& calc) {
 // that is readable.
 void CheckTexts(Tcalc& calc) {
     const std::vector<Text> texts = Texts(calc);
-    QCOMPARE(texts.size(), std::size_t{2 + 2 * 4 + 25 + 1});
+    // One text a control of the layout, four for a base list (its field,
+    // its selected item, the popup's items and the popup's current item).
+    std::size_t expected = 0;
+    for (const ControlLayout& row : WindowLayout()) expected += row.kind == ControlKind::BaseList ? 4 : 1;
+    QCOMPARE(texts.size(), expected);
     for (const Text& text : texts) {
         const double ratio = ContrastRatio(text.color, text.background);
         const QString where = QStringLiteral("%1: %2 on %3, %4:1")

@@ -5,6 +5,7 @@
 
 #include "window/calc_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -23,7 +24,13 @@ struct ShownBox {
     QString text;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
+    QAccessible::Role role; // what assistive technology is told the box is
 };
+
+inline ShownBox ShownBoxOf(QMessageBox& box) {
+    return {box.windowTitle(), box.text(), box.icon(), box.standardButtons(),
+            QAccessible::queryAccessibleInterface(&box)->role()};
+}
 
 struct WindowHarness {
     char separator;
@@ -32,9 +39,7 @@ struct WindowHarness {
 
     explicit WindowHarness(char decimalSeparator = '.')
         : separator(decimalSeparator), calc(QStringLiteral("basecalc"), [this] { return separator; }) {
-        calc.setErrorPresenter([this](QMessageBox& box) {
-            boxes.push_back({box.windowTitle(), box.text(), box.icon(), box.standardButtons()});
-        });
+        calc.setErrorPresenter([this](QMessageBox& box) { boxes.push_back(ShownBoxOf(box)); });
         calc.show();
     }
 

@@ -1,0 +1,311 @@
+// Every input → output example in the header comments of numbers/ and
+// engine/, run. Each row quotes its example's lines as the header has them:
+// an example edited in the header and not here fails, as does one the code
+// no longer gives; and every example-like line of those headers must be
+// quoted by some row.
+
+#include "engine/calc.h"
+#include "numbers/decimal.h"
+#include "numbers/errors.h"
+#include "numbers/extended.h"
+#include "numbers/extended_math.h"
+#include "numbers/positional.h"
+#include "tests/support/outcome.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace basecalc::test {
+namespace {
+
+// The public headers, from the source tree.
+const std::vector<std::string> kHeaders = {
+    "engine/calc.h",           "numbers/decimal.h", "numbers/errors.h",    "numbers/extended.h",
+    "numbers/extended_math.h", "numbers/format.h",  "numbers/fp_strict.h", "numbers/positional.h",
+};
+
+// A comment line's text, without "//" and the spaces around it.
+std::string CommentText(const std::string& line) {
+    const auto slashes = line.find("//");
+    if (slashes == std::string::npos) return {};
+    const auto start = line.find_first_not_of(' ', slashes + 2);
+    const auto end = line.find_last_not_of(' ');
+    return start == std::string::npos ? std::string() : line.substr(start, end - start + 1);
+}
+
+std::vector<std::string> Lines(const std::string& header) {
+    std::ifstream file(std::string(BASECALC_SOURCE_DIR) + "/" + header);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+// An example line: indented three spaces in its comment, not a list item or
+// its continuation, and saying what something gives.
+bool IsExampleLine(const std::string& line) {
+    const auto slashes = line.find("//   ");
+    if (slashes == std::string::npos || line.find_first_not_of(' ') != slashes) return false;
+    const char first = line.size() > slashes + 5 ? line[slashes + 5] : ' ';
+    if (first == ' ' || first == '-') return false;
+    for (const char* says : {"==", " -> ", " throws ", " shows ", " is "})
+        if (line.find(says, slashes) != std::string::npos) return true;
+    return false;
+}
+
+Extended Int(std::int64_t v) { return Extended::FromInteger(v); }
+Extended Dbl(double v) { return Extended::FromDouble(v); }
+
+// The error a call raised, "no error" when it returned.
+std::string Raised(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const CalcError& error) {
+        return Describe(FailureOf(error));
+    }
+    return "no error";
+}
+
+// The display after each result key of a run of keys in the decimal source
+// base: digits, "+", "/", "=".
+std::string Shown(const char* keys, BaseIndex target) {
+    CalcState state{.newEntry = 1};
+    std::string display;
+    std::string shown;
+    for (const char* k = keys; *k; ++k) {
+        if (*k == ' ') continue;
+        if (*k == '+') OperatorKey(state, display, kDecimal, opAdd, {});
+        else if (*k == '/') OperatorKey(state, display, kDecimal, opDivide, {});
+        else if (*k == '=') {
+            ResultKey(state, display, kDecimal, target, {});
+            shown += (shown.empty() ? "" : ", ") + display;
+        } else DigitKey(state, display, kDecimal, *k);
+    }
+    return shown;
+}
+
+struct Example {
+    const char* header;
+    std::vector<std::string> lines; // as the header's comment has them
+    std::function<void()> check;
+};
+
+const std::vector<Example>& Examples() {
+    static const std::vector<Example> examples = {
+        // numbers/extended.h
+        {"numbers/extended.h",
+         {"Extended::FromInteger(1) / Extended::FromInteger(3)  == 0xa.aaaaaaaaaaaaaabp-5"},
+         [] { EXPECT_EQ(Hex(Int(1) / Int(3)), "0xa.aaaaaaaaaaaaaabp-5"); }},
+        {"numbers/extended.h",
+         {"(Extended::FromDouble(0x1p-1074) * Extended::FromDouble(0x1p-1074)).ToDouble() == 0"},
+         [] { EXPECT_TRUE(SameValue((Dbl(0x1p-1074) * Dbl(0x1p-1074)).ToDouble(), 0.0)); }},
+        {"numbers/extended.h",
+         {"Extended::FromInteger(0) / Extended::FromInteger(0)  is DefaultNaN()"},
+         [] { EXPECT_TRUE(SameBits(Int(0) / Int(0), Extended::DefaultNaN())); }},
+        {"numbers/extended.h",
+         {"Extended::FromBits(false, 0x7FFF, 0).IsInf()        (a pseudo-infinity)",
+          "Extended::FromBits(false, 0x7FFF, 1).IsNaN()        (a pseudo-NaN)",
+          "Extended::FromBits(false, 0x3FFF, 1).IsFinite()     (an unnormal)"},
+         [] {
+             EXPECT_TRUE(Extended::FromBits(false, 0x7FFF, 0).IsInf());
+             EXPECT_TRUE(Extended::FromBits(false, 0x7FFF, 1).IsNaN());
+             EXPECT_TRUE(Extended::FromBits(false, 0x3FFF, 1).IsFinite());
+         }},
+        {"numbers/extended.h",
+         {"Extended::FromWide(false, (1ULL << 53) + 1, 0, false).ToDouble() == 0x1p53  (a tie, to even)",
+          "Extended::FromWide(false, 1, -1075, false).ToDouble()              == 0       (a tie, to even)"},
+         [] {
+             EXPECT_EQ(Extended::FromWide(false, (1ULL << 53) + 1, 0, false).ToDouble(), 0x1p53);
+             EXPECT_TRUE(SameValue(Extended::FromWide(false, 1, -1075, false).ToDouble(), 0.0));
+         }},
+        // numbers/extended_math.h
+        {"numbers/extended_math.h",
+         {"Exp(±0) == 1               Exp(+inf) == +inf          Exp(-inf) == +0",
+          "Exp(NaN) == the same NaN, made quiet"},
+         [] {
+             EXPECT_TRUE(SameBits(Exp(Int(0)), Int(1)));
+             EXPECT_TRUE(SameBits(Exp(-Int(0)), Int(1)));
+             EXPECT_TRUE(SameBits(Exp(Extended::Infinity(false)), Extended::Infinity(false)));
+             EXPECT_TRUE(SameBits(Exp(Extended::Infinity(true)), Int(0)));
+             const Extended signaling = Extended::FromBits(true, 0x7FFF, 0x8000000000000123);
+             EXPECT_TRUE(SameBits(Exp(signaling), Extended::FromBits(true, 0x7FFF, 0xC000000000000123)));
+         }},
+        {"numbers/extended_math.h",
+         {"Exp(x) == +inf from about 11356.52 up (beyond the extended range), and",
+          "+0 below about -11399.5 (below half the smallest subnormal); between",
+          "about -11355.1 and that, the result is subnormal."},
+         [] {
+             EXPECT_TRUE(Exp(Dbl(11356.52)).IsFinite());
+             EXPECT_TRUE(Exp(Dbl(11356.53)).IsInf());
+             EXPECT_TRUE(SameBits(Exp(Dbl(-11399.6)), Int(0)));
+             EXPECT_FALSE(Exp(Dbl(-11399.4)).IsZero());
+             EXPECT_EQ(Exp(Dbl(-11399.4)).BiasedExponent(), 0);
+             EXPECT_EQ(Exp(Dbl(-11355.2)).BiasedExponent(), 0);
+             EXPECT_EQ(Exp(Dbl(-11355.1)).BiasedExponent(), 1);
+         }},
+        {"numbers/extended_math.h",
+         {"Exp(Extended::FromInteger(1)) == 0xa.df85458a2bb4a9bp-2 (e, rounded)",
+          "Exp(-Extended::FromInteger(11400)) == +0"},
+         [] {
+             EXPECT_EQ(Hex(Exp(Int(1))), "0xa.df85458a2bb4a9bp-2");
+             EXPECT_TRUE(SameBits(Exp(-Int(11400)), Int(0)));
+         }},
+        {"numbers/extended_math.h",
+         {"Log(1) == +0               Log(±0) == -inf            Log(+inf) == +inf",
+          "Log(x) for x < 0, -inf included: the quiet NaN with sign and payload 0",
+          "Log(NaN) == the same NaN, made quiet"},
+         [] {
+             EXPECT_TRUE(SameBits(Log(Int(1)), Int(0)));
+             EXPECT_TRUE(SameBits(Log(Int(0)), Extended::Infinity(true)));
+             EXPECT_TRUE(SameBits(Log(-Int(0)), Extended::Infinity(true)));
+             EXPECT_TRUE(SameBits(Log(Extended::Infinity(false)), Extended::Infinity(false)));
+             const Extended positiveQuiet = Extended::FromBits(false, 0x7FFF, 0xC000000000000000);
+             EXPECT_TRUE(SameBits(Log(Int(-2)), positiveQuiet));
+             EXPECT_TRUE(SameBits(Log(Extended::Infinity(true)), positiveQuiet));
+             const Extended signaling = Extended::FromBits(false, 0x7FFF, 0x8000000000000001);
+             EXPECT_TRUE(SameBits(Log(signaling), Extended::FromBits(false, 0x7FFF, 0xC000000000000001)));
+         }},
+        {"numbers/extended_math.h",
+         {"Log(Extended::FromInteger(2)) == 0xb.17217f7d1cf79acp-4 (ln 2, rounded)",
+          "Log(Extended::FromInteger(16)) == 0xb.17217f7d1cf79acp-2"},
+         [] {
+             EXPECT_EQ(Hex(Log(Int(2))), "0xb.17217f7d1cf79acp-4");
+             EXPECT_EQ(Hex(Log(Int(16))), "0xb.17217f7d1cf79acp-2");
+         }},
+        // numbers/decimal.h
+        {"numbers/decimal.h",
+         {R"(DecimalToExtended("1E3", {'.'})    == Extended::FromInteger(1000))",
+          R"(DecimalToExtended(" -0 ", {'.'})   is -0 (negative zero))",
+          R"(DecimalToExtended(",", {','})      is +0)",
+          R"(DecimalToExtended("0.1", {'.'})    == 0xc.ccccccccccccccdp-7, 0.1 to 64 bits)",
+          R"(DecimalToExtended("1E4933", {'.'})    throws EConvertError)"},
+         [] {
+             EXPECT_TRUE(SameBits(DecimalToExtended("1E3", {'.'}), Int(1000)));
+             EXPECT_TRUE(SameBits(DecimalToExtended(" -0 ", {'.'}), -Int(0)));
+             EXPECT_TRUE(SameBits(DecimalToExtended(",", {','}), Int(0)));
+             EXPECT_EQ(Hex(DecimalToExtended("0.1", {'.'})), "0xc.ccccccccccccccdp-7");
+             EXPECT_EQ(Raised([] { (void)DecimalToExtended("1E4933", {'.'}); }),
+                       Describe(ConvertError("1E4933")));
+         }},
+        {"numbers/decimal.h",
+         {R"(DecimalText(2.0 / 3, {','})  == "0,666666666666667")",
+          R"(DecimalText(1e15, {'.'})      == "1E15")", R"(DecimalText(1.5e-5, {','})    == "1,5E-5")",
+          R"(DecimalText(-0.0, {'.'})      == "0")"},
+         [] {
+             EXPECT_EQ(DecimalText(2.0 / 3, {','}), "0,666666666666667");
+             EXPECT_EQ(DecimalText(1e15, {'.'}), "1E15");
+             EXPECT_EQ(DecimalText(1.5e-5, {','}), "1,5E-5");
+             EXPECT_EQ(DecimalText(-0.0, {'.'}), "0");
+         }},
+        // numbers/positional.h
+        {"numbers/positional.h",
+         {"PositionalRadix(kOctal)   == 8", "PositionalRadix(kDecimal) == std::nullopt",
+          "PositionalRadix(-1)       == std::nullopt"},
+         [] {
+             EXPECT_EQ(PositionalRadix(kOctal), 8);
+             EXPECT_EQ(PositionalRadix(kDecimal), std::nullopt);
+             EXPECT_EQ(PositionalRadix(-1), std::nullopt);
+         }},
+        {"numbers/positional.h",
+         {R"(ReadInBase("A,8", kHexadecimal, {}) == 10.5)", R"(ReadInBase("101,1", kBinary, {})    == 5.5)",
+          R"(ReadInBase("", kOctal, {})          == 0)",
+          R"(ReadInBase("19", kBinary, {})       == 11     (digits above the base count at face value))",
+          R"(ReadInBase("-1", kHexadecimal, {})  throws EConvertError "'-' is not a valid floating point value")"},
+         [] {
+             EXPECT_EQ(ReadInBase("A,8", kHexadecimal, {}), 10.5);
+             EXPECT_EQ(ReadInBase("101,1", kBinary, {}), 5.5);
+             EXPECT_EQ(ReadInBase("", kOctal, {}), 0.0);
+             EXPECT_EQ(ReadInBase("19", kBinary, {}), 11.0);
+             EXPECT_EQ(Raised([] { (void)ReadInBase("-1", kHexadecimal, {}); }), Describe(ConvertError("-")));
+         }},
+        {"numbers/positional.h",
+         {R"(WriteInBase(171.6875, kHexadecimal, {}) == "AB,B")",
+          R"(WriteInBase(0.5, kBinary, {})           == "0,1")",
+          R"(WriteInBase(-2.5, kBinary, {})          == "-10,1")",
+          R"(WriteInBase(1e20, kOctal, {})           throws EInvalidOp)"},
+         [] {
+             EXPECT_EQ(WriteInBase(171.6875, kHexadecimal, {}), "AB,B");
+             EXPECT_EQ(WriteInBase(0.5, kBinary, {}), "0,1");
+             EXPECT_EQ(WriteInBase(-2.5, kBinary, {}), "-10,1");
+             EXPECT_EQ(Raised([] { (void)WriteInBase(1e20, kOctal, {}); }), Describe(InvalidOpError()));
+         }},
+        // engine/calc.h
+        {"engine/calc.h",
+         {R"(kBinary, display "-1": throws EConvertError "'-' is not a valid floating)",
+          R"(point value"; operatorPressed is 1, opCode unchanged)"},
+         [] {
+             CalcState state{.opCode = opMultiply, .newEntry = 1};
+             EXPECT_EQ(Raised([&] { OperatorKey(state, "-1", kBinary, opAdd, {}); }),
+                       Describe(ConvertError("-")));
+             EXPECT_EQ(state.operatorPressed, 1);
+             EXPECT_EQ(state.opCode, opMultiply);
+         }},
+        {"engine/calc.h",
+         {"decimal: 2 + 3 = = =  shows 5, 7, 9",
+          "decimal source, binary target: 2 + 3 = =  shows 101, 1100111"},
+         [] {
+             EXPECT_EQ(Shown("2 + 3 = = =", kDecimal), "5, 7, 9");
+             EXPECT_EQ(Shown("2 + 3 = =", kBinary), "101, 1100111");
+         }},
+        {"engine/calc.h",
+         {R"(decimal: 6 / 0 =  throws EZeroDivide, the display keeps "0")"},
+         [] {
+             CalcState state{.newEntry = 1};
+             std::string display = "6";
+             OperatorKey(state, display, kDecimal, opDivide, {});
+             display = "0";
+             EXPECT_EQ(Raised([&] { ResultKey(state, display, kDecimal, kDecimal, {}); }),
+                       Describe(ZeroDivideError()));
+             EXPECT_EQ(display, "0");
+         }},
+        {"engine/calc.h",
+         {R"("12" -> "-12",  "0" -> "0",  "1E" -> "-1",  "1F" throws EConvertError)"},
+         [] {
+             for (const auto& [before, after] :
+                  std::vector<std::pair<std::string, std::string>>{{"12", "-12"}, {"0", "0"}, {"1E", "-1"}}) {
+                 std::string display = before;
+                 SignKey(display, {});
+                 EXPECT_EQ(display, after) << before;
+             }
+             std::string display = "1F";
+             EXPECT_EQ(Raised([&] { SignKey(display, {}); }), Describe(ConvertError("1F")));
+         }},
+    };
+    return examples;
+}
+
+TEST(HeaderExamples, EachGivesWhatItSays) {
+    for (const Example& example : Examples()) {
+        SCOPED_TRACE(std::string(example.header) + ": " + example.lines.front());
+        std::vector<std::string> comments;
+        for (const std::string& line : Lines(example.header)) comments.push_back(CommentText(line));
+        for (const std::string& line : example.lines)
+            EXPECT_NE(std::find(comments.begin(), comments.end(), line), comments.end())
+                << "the header no longer has this line";
+        example.check();
+    }
+}
+
+TEST(HeaderExamples, EveryExampleIsRun) {
+    for (const std::string& header : kHeaders) {
+        const std::vector<std::string> lines = Lines(header);
+        ASSERT_FALSE(lines.empty()) << header << " not found";
+        for (const std::string& line : lines) {
+            if (!IsExampleLine(line)) continue;
+            const std::string text = CommentText(line);
+            bool quoted = false;
+            for (const Example& example : Examples())
+                if (example.header == header)
+                    quoted = quoted || std::find(example.lines.begin(), example.lines.end(), text) !=
+                                           example.lines.end();
+            EXPECT_TRUE(quoted) << header << ": no row runs the example \"" << text << "\"";
+        }
+    }
+}
+
+} // namespace
+} // namespace basecalc::test
