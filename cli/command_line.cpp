@@ -236,10 +236,22 @@ public:
     // One number, in UTF-8; `text` is the converter's to reuse. False when it failed.
     bool One(std::string& text) {
         Utf8ToCodePageInPlace(text);
-        try {
-            ConvertInPlace(text, commandLine_.from, commandLine_.to, format_);
-        } catch (const CalcError& error) {
+        // A refused text, the usual failure, is learnt of without an
+        // exception: a throw costs more than the whole conversion of a line.
+        const ReadOutcome read = TryReadInBase(text, commandLine_.from, format_);
+        if (read.refusal) {
+            message_.clear();
+            AppendErrorMessage(message_, read.refusal->error, read.refusal->rejected);
             // The message may quote all of a long text: that text goes first.
+            ReleaseIfHuge(text);
+            ShowError(message_);
+            ReleaseIfHuge(message_);
+            return false;
+        }
+        try {
+            // A source outside the bases reads nothing: the operand stays 0.
+            WriteResult(text, read.value.value_or(0.0));
+        } catch (const CalcError& error) {
             ReleaseIfHuge(text);
             ShowError(error.Message());
             return false;
@@ -259,6 +271,13 @@ public:
     }
 
 private:
+    // What "=" on a new calculator shows for the value read from its display
+    // (ConvertInPlace): the value itself in the target base. Throws what the
+    // writing throws.
+    void WriteResult(std::string& text, double value) const {
+        if (auto written = WriteInBase(value, commandLine_.to, format_)) text = std::move(*written);
+    }
+
     // "basecalc: " and the message as the error box shows it, escaped. The
     // line is never split between writes; what was converted before it is
     // written first (and it before what is converted after), so that the
@@ -296,6 +315,7 @@ private:
     BlockWriter& err_;
     std::string shown_;
     std::string line_;
+    std::string message_; // a refusal's message, its room reused from line to line
 };
 
 // Both writers: at most one of them holds anything.
