@@ -29,8 +29,8 @@ constexpr const char* ClassNameOf(CalcErrorKind kind) {
 // the error's exception also carries. `rejected` is the text an
 // EConvertError names; the other kinds ignore it. Allocates nothing when
 // `out` has the room.
-//   AppendErrorMessage(s, CalcErrorKind::ConvertError, "x")  appends "'x' is not a valid floating point value"
-//   AppendErrorMessage(s, CalcErrorKind::Overflow, "")       appends "Floating point overflow"
+//   AppendErrorMessage(s, CalcErrorKind::ConvertError, "x")  appends "'x' is not a valid floating point
+//   value" AppendErrorMessage(s, CalcErrorKind::Overflow, "")       appends "Floating point overflow"
 void AppendErrorMessage(std::string& out, CalcErrorKind kind, std::string_view rejected);
 
 // Throws the error of that kind: EConvertError naming `rejected`, or one of

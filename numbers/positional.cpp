@@ -259,7 +259,8 @@ ReadOutcome ReadPositional(std::string_view text, BaseIndex base, NumberFormat f
         switch (reader.Add(charAt(i), k)) {
         case PositionalReader::Step::More: return std::nullopt;
         case PositionalReader::Step::Done: return checkAfter(i);
-        case PositionalReader::Step::NoDigit: return Refused(NoDigitAt(text, static_cast<std::size_t>(i - 1)));
+        case PositionalReader::Step::NoDigit:
+            return Refused(NoDigitAt(text, static_cast<std::size_t>(i - 1)));
         case PositionalReader::Step::Overflow: return Refused(kOverflow);
         }
         return std::nullopt;
