@@ -332,13 +332,15 @@ void WriteFractionDigits(char* out, const FractionDigits& d, int bitsPerDigit) {
 // The exact expansion, from the double's bits: magnitude = m × 2^e splits
 // into the integer m >> -e and the fraction of -e bits below the point. The
 // text's length is known before its first digit, so it is written in place.
-std::string WritePositional(double value, int radix) {
-    if (!detail::IsFiniteDouble(value)) throw EInvalidOp();
+// No text when the value truncated toward zero does not fit a signed 64-bit
+// integer.
+std::optional<std::string> WritePositional(double value, int radix) {
+    if (!detail::IsFiniteDouble(value)) return std::nullopt;
     const detail::DecomposedDouble d = detail::Decompose(value);
     // Magnitudes from 2^63 up do not fit a signed 64-bit integer; -2^63 does.
     const int top = static_cast<int>(std::bit_width(d.significand)) - 1 + d.exponent;
     const bool twoTo63 = top == 63 && (d.significand & (d.significand - 1)) == 0;
-    if (top > 63 || (top == 63 && !(d.negative && twoTo63))) throw EInvalidOp();
+    if (top > 63 || (top == 63 && !(d.negative && twoTo63))) return std::nullopt;
 
     const int bitsPerDigit = std::countr_zero(static_cast<unsigned>(radix));
     std::uint64_t integer = 0;
@@ -382,10 +384,18 @@ std::optional<double> ReadInBase(std::string_view text, BaseIndex base, NumberFo
     return outcome.value;
 }
 
+WriteOutcome TryWriteInBase(double value, BaseIndex base, NumberFormat format) {
+    if (!IsBase(base)) return {};
+    if (base == kDecimal) return {DecimalText(value, format), std::nullopt};
+    auto text = WritePositional(value, *PositionalRadix(base));
+    if (!text) return {std::nullopt, CalcErrorKind::InvalidOp};
+    return {std::move(text), std::nullopt};
+}
+
 std::optional<std::string> WriteInBase(double value, BaseIndex base, NumberFormat format) {
-    if (!IsBase(base)) return std::nullopt;
-    if (base == kDecimal) return DecimalText(value, format);
-    return WritePositional(value, *PositionalRadix(base));
+    WriteOutcome outcome = TryWriteInBase(value, base, format);
+    if (outcome.refusal) ThrowCalcError(*outcome.refusal, {});
+    return std::move(outcome.text);
 }
 
 } // namespace basecalc

@@ -99,4 +99,20 @@ ReadOutcome TryReadInBase(std::string_view text, BaseIndex base, NumberFormat fo
 //   WriteInBase(1e20, kOctal, {})           throws EInvalidOp
 std::optional<std::string> WriteInBase(double value, BaseIndex base, NumberFormat format);
 
+// What TryWriteInBase gives: WriteInBase's text, or the error it throws.
+struct WriteOutcome {
+    std::optional<std::string> text;      // no text for an index that selects no base, or a refusal
+    std::optional<CalcErrorKind> refusal; // InvalidOp, set exactly when WriteInBase throws
+};
+
+// WriteInBase without the exception: the same text, or the refusal that
+// WriteInBase throws (ThrowCalcError, AppendErrorMessage in errors.h give
+// the error and its text). WriteInBase is this and a throw.
+//
+//   TryWriteInBase(171.6875, kHexadecimal, {}) gives text "AB,B"
+//   TryWriteInBase(1e20, kOctal, {})           gives refusal InvalidOp
+//   TryWriteInBase(1e20, kDecimal, {'.'})      gives text "1E20"
+//   TryWriteInBase(1, -1, {})                  gives neither text nor refusal
+WriteOutcome TryWriteInBase(double value, BaseIndex base, NumberFormat format);
+
 } // namespace basecalc
