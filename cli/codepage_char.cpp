@@ -143,7 +143,15 @@ std::string CodePageToUtf8(std::string_view text) {
 }
 
 void AppendCodePageAsUtf8(std::string& out, std::string_view text) {
-    for (const char byte : text) AppendUtf8(out, FromCodePageChar(byte));
+    // ASCII, the usual text, is the same in both: its runs go over whole.
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = at;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < kAsciiEnd) ++end;
+        out.append(text, at, end - at);
+        for (at = end; at < text.size() && static_cast<unsigned char>(text[at]) >= kAsciiEnd; ++at)
+            AppendUtf8(out, FromCodePageChar(text[at]));
+    }
 }
 
 } // namespace basecalc

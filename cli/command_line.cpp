@@ -233,14 +233,16 @@ public:
     // One number, in UTF-8; `text` is the converter's to reuse. False when it failed.
     bool One(std::string& text) {
         Utf8ToCodePageInPlace(text);
-        try {
-            ConvertInPlace(text, commandLine_.from, commandLine_.to, format_);
-        } catch (const CalcError& error) {
-            // The message may quote all of a long text: that text goes first.
-            ReleaseIfHuge(text);
-            ShowError(error.Message());
-            return false;
-        }
+        // What "=" on a new calculator does (ConvertInPlace): the display
+        // read, and its value written in the target base. A failure is
+        // learnt of without an exception: a throw costs more than the whole
+        // conversion of a line.
+        const ReadOutcome read = TryReadInBase(text, commandLine_.from, format_);
+        if (read.refusal) return Refuse(text, read.refusal->error, read.refusal->rejected);
+        // A source outside the bases reads nothing: the operand stays 0.
+        WriteOutcome written = TryWriteInBase(read.value.value_or(0.0), commandLine_.to, format_);
+        if (written.refusal) return Refuse(text, *written.refusal, {});
+        if (written.text) text = std::move(*written.text);
         err_.Flush();
         if (std::all_of(text.begin(), text.end(),
                         [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
@@ -256,6 +258,18 @@ public:
     }
 
 private:
+    // The error line of a failed number; `rejected` is the part of `text`
+    // that the message names. False, for One to return.
+    bool Refuse(std::string& text, CalcErrorKind error, std::string_view rejected) {
+        message_.clear();
+        AppendErrorMessage(message_, error, rejected);
+        // The message may quote all of a long text: that text goes first.
+        ReleaseIfHuge(text);
+        ShowError(message_);
+        ReleaseIfHuge(message_);
+        return false;
+    }
+
     // "basecalc: " and the message as the error box shows it, escaped. The
     // line is never split between writes; what was converted before it is
     // written first (and it before what is converted after), so that the
@@ -293,6 +307,7 @@ private:
     BlockWriter& err_;
     std::string shown_;
     std::string line_;
+    std::string message_; // a refusal's message, its room reused from line to line
 };
 
 // Both writers: at most one of them holds anything.

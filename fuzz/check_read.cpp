@@ -95,6 +95,17 @@ void CheckReadInput(const std::uint8_t* data, std::size_t size) {
             hasValue = true;
         }
     });
+    // The reading without the exception: the same value, or the same error.
+    const ReadOutcome tried = TryReadInBase(text, base, format);
+    if (tried.refusal) {
+        ExpectOutcome("TryReadInBase", text, failure,
+                      test::FailureOf(tried.refusal->error, tried.refusal->rejected));
+        if (tried.value) Fail("TryReadInBase gives a value beside a refusal", Quote(text));
+    } else {
+        ExpectOutcome("TryReadInBase", text, failure, std::nullopt);
+        if (tried.value.has_value() != hasValue || (hasValue && !SameValue(*tried.value, v)))
+            Fail("TryReadInBase gives another value than ReadInBase", Quote(text));
+    }
     if (!IsBase(base)) {
         ExpectOutcome("ReadInBase outside the bases", text, failure, std::nullopt);
         if (hasValue) Fail("ReadInBase gives a value for a base outside 0..3", std::to_string(base));

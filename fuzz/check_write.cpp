@@ -38,6 +38,11 @@ void CheckPositionalWriting(double value, BaseIndex base, NumberFormat format) {
     const std::string what = "WriteInBase base " + std::to_string(radix);
     std::optional<std::string> text;
     const auto failure = Run(what, [&] { text = WriteInBase(value, base, format); });
+    // The writing without the exception: the same text, or the same error.
+    const WriteOutcome tried = TryWriteInBase(value, base, format);
+    ExpectOutcome("TryWriteInBase", Hex(value), failure,
+                  tried.refusal ? std::optional<Failure>(test::FailureOf(*tried.refusal, {})) : std::nullopt);
+    if (tried.text != text) Fail("TryWriteInBase gives another text than WriteInBase", Hex(value));
     const bool inRange = value >= -kTwoTo63 && value < kTwoTo63; // NaN is neither
     if (!inRange) {
         ExpectOutcome(what, Hex(value), failure, InvalidOpError());

@@ -4,25 +4,48 @@ namespace basecalc {
 
 namespace {
 
-// "'" + rejected + "' is not a valid floating point value", built in one
-// allocation: the rejected text may be the whole display.
-std::string ConvertMessage(std::string_view rejected) {
-    constexpr std::string_view kOpen = "'";
-    constexpr std::string_view kClose = "' is not a valid floating point value";
+// The message of the kind, built in one allocation: the rejected text may be
+// the whole display.
+std::string MessageOf(CalcErrorKind kind, std::string_view rejected = {}) {
     std::string message;
-    message.reserve(kOpen.size() + rejected.size() + kClose.size());
-    message.append(kOpen).append(rejected).append(kClose);
+    AppendErrorMessage(message, kind, rejected);
     return message;
 }
 
 } // namespace
 
-EConvertError::EConvertError(std::string_view rejected) : CalcError(ConvertMessage(rejected)) {}
+void AppendErrorMessage(std::string& out, CalcErrorKind kind, std::string_view rejected) {
+    switch (kind) {
+    case CalcErrorKind::ConvertError: {
+        constexpr std::string_view kOpen = "'";
+        constexpr std::string_view kClose = "' is not a valid floating point value";
+        out.reserve(out.size() + kOpen.size() + rejected.size() + kClose.size());
+        out.append(kOpen).append(rejected).append(kClose);
+        return;
+    }
+    case CalcErrorKind::Overflow: out.append("Floating point overflow"); return;
+    case CalcErrorKind::ZeroDivide: out.append("Floating point division by zero"); return;
+    case CalcErrorKind::InvalidOp: out.append("Invalid floating point operation"); return;
+    }
+}
 
-EOverflow::EOverflow() : CalcError("Floating point overflow") {}
+void ThrowCalcError(CalcErrorKind kind, std::string_view rejected) {
+    switch (kind) {
+    case CalcErrorKind::ConvertError: throw EConvertError(rejected);
+    case CalcErrorKind::Overflow: throw EOverflow();
+    case CalcErrorKind::ZeroDivide: throw EZeroDivide();
+    case CalcErrorKind::InvalidOp: throw EInvalidOp();
+    }
+    throw EInvalidOp(); // no other kind exists
+}
 
-EZeroDivide::EZeroDivide() : CalcError("Floating point division by zero") {}
+EConvertError::EConvertError(std::string_view rejected)
+    : CalcError(MessageOf(CalcErrorKind::ConvertError, rejected)) {}
 
-EInvalidOp::EInvalidOp() : CalcError("Invalid floating point operation") {}
+EOverflow::EOverflow() : CalcError(MessageOf(CalcErrorKind::Overflow)) {}
+
+EZeroDivide::EZeroDivide() : CalcError(MessageOf(CalcErrorKind::ZeroDivide)) {}
+
+EInvalidOp::EInvalidOp() : CalcError(MessageOf(CalcErrorKind::InvalidOp)) {}
 
 } // namespace basecalc

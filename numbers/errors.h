@@ -10,6 +10,33 @@
 
 namespace basecalc {
 
+// The four errors by kind, for a caller that learns of one without its
+// exception (TryReadInBase): the same class names and the same messages.
+enum class CalcErrorKind { ConvertError, Overflow, ZeroDivide, InvalidOp };
+
+// "EConvertError", "EOverflow", "EZeroDivide" or "EInvalidOp".
+constexpr const char* ClassNameOf(CalcErrorKind kind) {
+    switch (kind) {
+    case CalcErrorKind::ConvertError: return "EConvertError";
+    case CalcErrorKind::Overflow: return "EOverflow";
+    case CalcErrorKind::ZeroDivide: return "EZeroDivide";
+    case CalcErrorKind::InvalidOp: return "EInvalidOp";
+    }
+    return "";
+}
+
+// Appends the message of the error of that kind to `out`, the one text that
+// the error's exception also carries. `rejected` is the text an
+// EConvertError names; the other kinds ignore it. Allocates nothing when
+// `out` has the room.
+//   AppendErrorMessage(s, CalcErrorKind::ConvertError, "x")  appends "'x' is not a valid floating point
+//   value" AppendErrorMessage(s, CalcErrorKind::Overflow, "")       appends "Floating point overflow"
+void AppendErrorMessage(std::string& out, CalcErrorKind kind, std::string_view rejected);
+
+// Throws the error of that kind: EConvertError naming `rejected`, or one of
+// the other three.
+[[noreturn]] void ThrowCalcError(CalcErrorKind kind, std::string_view rejected);
+
 // Common base: the message is the one text of the error. It is held once and
 // shared by every copy of the error, so a rejected text of any length is
 // copied into the message and nowhere else, and copying the error never
@@ -34,21 +61,27 @@ private:
 class EConvertError final : public CalcError {
 public:
     explicit EConvertError(std::string_view rejected);
-    [[nodiscard]] const char* ClassName() const noexcept override { return "EConvertError"; }
+    [[nodiscard]] const char* ClassName() const noexcept override {
+        return ClassNameOf(CalcErrorKind::ConvertError);
+    }
 };
 
 // A value too large for a double (or, inside a reading, for the extended format).
 class EOverflow final : public CalcError {
 public:
     EOverflow();
-    [[nodiscard]] const char* ClassName() const noexcept override { return "EOverflow"; }
+    [[nodiscard]] const char* ClassName() const noexcept override {
+        return ClassNameOf(CalcErrorKind::Overflow);
+    }
 };
 
 // A non-zero value divided by zero.
 class EZeroDivide final : public CalcError {
 public:
     EZeroDivide();
-    [[nodiscard]] const char* ClassName() const noexcept override { return "EZeroDivide"; }
+    [[nodiscard]] const char* ClassName() const noexcept override {
+        return ClassNameOf(CalcErrorKind::ZeroDivide);
+    }
 };
 
 // Zero divided by zero, or a value whose truncation does not fit a signed
@@ -56,7 +89,9 @@ public:
 class EInvalidOp final : public CalcError {
 public:
     EInvalidOp();
-    [[nodiscard]] const char* ClassName() const noexcept override { return "EInvalidOp"; }
+    [[nodiscard]] const char* ClassName() const noexcept override {
+        return ClassNameOf(CalcErrorKind::InvalidOp);
+    }
 };
 
 } // namespace basecalc

@@ -42,7 +42,9 @@ constexpr std::array<std::int8_t, 256> kDigitTable = DigitTable(false);
 // separator 0 (or nothing, when the separator cannot stand alone, as a space
 // or a sign cannot), anything else nothing, as a one-character text without
 // a digit or the separator has no mantissa. The separator's value is asked
-// of the decimal conversion once, when the reading first meets it.
+// of the decimal conversion once, when the reading first meets it. A
+// character without a value gives kNoDigit: the reading refuses the text,
+// naming it.
 class DigitValues {
 public:
     DigitValues(BaseIndex base, NumberFormat format)
@@ -50,31 +52,32 @@ public:
           hex_(base == kHexadecimal),
           format_(format) {}
 
-    // The value of `c`, or throws EConvertError naming `c`.
+    // The value of `c`, or kNoDigit.
     std::int32_t Of(char c) {
         const std::int8_t value = (*table_)[static_cast<unsigned char>(c)];
         return value != kNoDigit ? value : OfOther(c);
     }
 
-    // Throws EConvertError naming the first character of `text` without a
-    // digit value, if there is one.
-    void CheckAll(std::string_view text) {
-        for (const char c : text) {
-            if ((*table_)[static_cast<unsigned char>(c)] == kNoDigit) OfOther(c);
+    // Where the first character of text[from, to) without a digit value
+    // stands, or npos.
+    std::size_t FirstWithout(std::string_view text, std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at) {
+            const char c = text[at];
+            if ((*table_)[static_cast<unsigned char>(c)] == kNoDigit && OfOther(c) == kNoDigit) return at;
         }
+        return std::string_view::npos;
     }
 
 private:
-    // A character outside the digit table: the separator's value, or throws.
+    // A character outside the digit table: the separator's value, or kNoDigit.
     std::int32_t OfOther(char c) {
         const bool letterPlace = hex_ && static_cast<unsigned char>(c) >= 'A';
-        if (c != format_.decimalSeparator || letterPlace) throw EConvertError(std::string_view(&c, 1));
+        if (c != format_.decimalSeparator || letterPlace) return kNoDigit;
         if (!separatorKnown_) {
             const auto value = detail::ParseDecimal(std::string_view(&c, 1), format_);
             separatorValue_ = value ? SmallIntegerValue(*value) : kNoDigit;
             separatorKnown_ = true;
         }
-        if (separatorValue_ == kNoDigit) throw EConvertError(std::string_view(&c, 1));
         return separatorValue_;
     }
 
@@ -118,6 +121,16 @@ std::int64_t LsbExponent(Extended x) {
                                    : x.BiasedExponent() + Extended::kMinLsbExponent - 1;
 }
 
+// The refusals of a reading: the character at `at` without a digit value,
+// and a value beyond the double range.
+ReadRefusal NoDigitAt(std::string_view text, std::size_t at) {
+    return {CalcErrorKind::ConvertError, text.substr(at, 1)};
+}
+constexpr ReadRefusal kOverflow{CalcErrorKind::Overflow, {}};
+
+ReadOutcome Refused(ReadRefusal refusal) { return {std::nullopt, refusal}; }
+ReadOutcome Read(double value) { return {value, std::nullopt}; }
+
 // The positional sum: accum starts at +0 and takes digit × weight for each
 // position left to right, the sum worked in extended precision and rounded
 // to double after every addition.
@@ -126,22 +139,30 @@ public:
     PositionalReader(int radix, BaseIndex base, NumberFormat format)
         : weights_(detail::WeightCache::ForThisThread(radix)), digits_(base, format) {}
 
-    // Adds the character with the exponent k of its position. Returns false
-    // once no later position can change the sum.
-    bool Add(char c, std::int32_t k) {
+    // What one position did to the reading.
+    enum class Step {
+        More,     // a later position may still change the sum
+        Done,     // no later position can change the sum
+        NoDigit,  // the character has no digit value
+        Overflow, // the weight or the sum is beyond the double range
+    };
+
+    // Adds the character with the exponent k of its position.
+    Step Add(char c, std::int32_t k) {
         const std::int32_t d = digits_.Of(c);
+        if (d == kNoDigit) return Step::NoDigit;
         // The weight b^k as e^(k ln b), not by exact scaling, whatever the digit.
         const Extended w = weights_.At(k);
-        if (w.IsInf()) throw EOverflow();
+        if (w.IsInf()) return Step::Overflow;
         // A zero digit adds +0, which leaves accum as it is; a digit 1 gives
         // the product w itself, exactly.
         if (d != 0) {
             const Extended product = d == 1 ? w : kDigitValues[static_cast<std::size_t>(d)] * w;
             const double rounded = (Extended::FromDouble(accum_) + product).ToDouble();
-            if (detail::IsInfiniteDouble(rounded)) throw EOverflow(); // accum keeps its value
+            if (detail::IsInfiniteDouble(rounded)) return Step::Overflow;
             accum_ = rounded;
         }
-        return SumCanStillChange(w);
+        return SumCanStillChange(w) ? Step::More : Step::Done;
     }
 
     // An integer text (no comma) read at once, when its value is below 2^53:
@@ -152,22 +173,29 @@ public:
     // computed within S × 2^-57 of itself, less than half the spacing of
     // doubles at S: rounded to double it is S again, and the sum never stops
     // early, as no integer position's weight is below the unit of S.
-    // No value for a longer text or a larger value; throws EConvertError for
-    // the first character without a digit value, as the sum would.
-    std::optional<double> SmallInteger(std::string_view text, int radix) {
+    // No outcome for a longer text or a larger value; the refusal of the
+    // first character without a digit value, as the sum would give (no
+    // position of so short a text can overflow).
+    std::optional<ReadOutcome> SmallInteger(std::string_view text, int radix) {
         // 59 bits of positions keep 15 × b^k summed below 2^63: no wrap.
         const int bitsPerDigit = std::countr_zero(static_cast<unsigned>(radix));
         if (static_cast<int>(text.size()) * bitsPerDigit > 59) return std::nullopt;
         std::uint64_t n = 0;
-        for (const char c : text)
-            n = n * static_cast<unsigned>(radix) + static_cast<std::uint64_t>(digits_.Of(c));
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const std::int32_t d = digits_.Of(text[at]);
+            if (d == kNoDigit) return Refused(NoDigitAt(text, at));
+            n = n * static_cast<unsigned>(radix) + static_cast<std::uint64_t>(d);
+        }
         if (n >= std::uint64_t{1} << 53) return std::nullopt;
-        return detail::DoubleFromInteger(n);
+        return Read(detail::DoubleFromInteger(n));
     }
 
-    // Checks that the rest of the text has digit values, once Add has said
-    // that its positions can no longer change the sum.
-    void CheckRest(std::string_view rest) { digits_.CheckAll(rest); }
+    // Where the first character of text[from, to) without a digit value
+    // stands, or npos: the rest of the text, once Add has said that its
+    // positions can no longer change the sum.
+    std::size_t FirstWithoutDigit(std::string_view text, std::size_t from, std::size_t to) {
+        return digits_.FirstWithout(text, from, to);
+    }
 
     [[nodiscard]] double Result() const { return accum_; }
 
@@ -197,7 +225,7 @@ private:
     double accum_ = +0.0;
 };
 
-double ReadPositional(std::string_view text, BaseIndex base, NumberFormat format) {
+ReadOutcome ReadPositional(std::string_view text, BaseIndex base, NumberFormat format) {
     PositionalReader reader(*PositionalRadix(base), base, format);
     // Positions count from 1; exponents fit 32 bits for any text we can hold.
     // Without a comma the whole text is the integer part, as if the comma
@@ -215,27 +243,45 @@ double ReadPositional(std::string_view text, BaseIndex base, NumberFormat format
     // once the sum can no longer change.
     const auto checkAfter = [&](std::int32_t i) {
         const auto at = static_cast<std::size_t>(i);
+        const auto comma0 = static_cast<std::size_t>(commaPos - 1); // the comma's index, or the end
+        std::size_t bad = std::string_view::npos;
         if (i < commaPos) {
-            reader.CheckRest(text.substr(at, static_cast<std::size_t>(commaPos - 1 - i)));
-            if (commaPos <= length) reader.CheckRest(text.substr(static_cast<std::size_t>(commaPos)));
+            bad = reader.FirstWithoutDigit(text, at, comma0);
+            if (bad == std::string_view::npos && commaPos <= length)
+                bad = reader.FirstWithoutDigit(text, comma0 + 1, text.size());
         } else {
-            reader.CheckRest(text.substr(at));
+            bad = reader.FirstWithoutDigit(text, at, text.size());
         }
-        return reader.Result();
+        return bad == std::string_view::npos ? Read(reader.Result()) : Refused(NoDigitAt(text, bad));
+    };
+    // The outcome once position i, of exponent k, is added, if it ends the reading.
+    const auto add = [&](std::int32_t i, std::int32_t k) -> std::optional<ReadOutcome> {
+        switch (reader.Add(charAt(i), k)) {
+        case PositionalReader::Step::More: return std::nullopt;
+        case PositionalReader::Step::Done: return checkAfter(i);
+        case PositionalReader::Step::NoDigit:
+            return Refused(NoDigitAt(text, static_cast<std::size_t>(i - 1)));
+        case PositionalReader::Step::Overflow: return Refused(kOverflow);
+        }
+        return std::nullopt;
     };
     for (std::int32_t i = 1; i < commaPos; ++i) {
-        if (!reader.Add(charAt(i), commaPos - 1 - i)) return checkAfter(i);
+        if (auto outcome = add(i, commaPos - 1 - i)) return *outcome;
     }
     for (std::int32_t i = commaPos + 1; i <= length; ++i) {
-        if (!reader.Add(charAt(i), commaPos - i)) return checkAfter(i);
+        if (auto outcome = add(i, commaPos - i)) return *outcome;
     }
-    return reader.Result();
+    return Read(reader.Result());
 }
 
-double ReadDecimal(std::string_view text, NumberFormat format) {
-    const double rounded = DecimalToExtended(text, format).ToDouble();
-    if (detail::IsInfiniteDouble(rounded)) throw EOverflow();
-    return rounded;
+// The decimal reading: the extended value of the decimal conversion, rounded
+// to double.
+ReadOutcome ReadDecimal(std::string_view text, NumberFormat format) {
+    const auto extended = detail::ParseDecimal(text, format);
+    if (!extended) return Refused({CalcErrorKind::ConvertError, text});
+    const double rounded = extended->ToDouble();
+    if (detail::IsInfiniteDouble(rounded)) return Refused(kOverflow);
+    return Read(rounded);
 }
 
 constexpr char kDigitChars[] = "0123456789ABCDEF";
@@ -286,13 +332,15 @@ void WriteFractionDigits(char* out, const FractionDigits& d, int bitsPerDigit) {
 // The exact expansion, from the double's bits: magnitude = m × 2^e splits
 // into the integer m >> -e and the fraction of -e bits below the point. The
 // text's length is known before its first digit, so it is written in place.
-std::string WritePositional(double value, int radix) {
-    if (!detail::IsFiniteDouble(value)) throw EInvalidOp();
+// No text when the value truncated toward zero does not fit a signed 64-bit
+// integer.
+std::optional<std::string> WritePositional(double value, int radix) {
+    if (!detail::IsFiniteDouble(value)) return std::nullopt;
     const detail::DecomposedDouble d = detail::Decompose(value);
     // Magnitudes from 2^63 up do not fit a signed 64-bit integer; -2^63 does.
     const int top = static_cast<int>(std::bit_width(d.significand)) - 1 + d.exponent;
     const bool twoTo63 = top == 63 && (d.significand & (d.significand - 1)) == 0;
-    if (top > 63 || (top == 63 && !(d.negative && twoTo63))) throw EInvalidOp();
+    if (top > 63 || (top == 63 && !(d.negative && twoTo63))) return std::nullopt;
 
     const int bitsPerDigit = std::countr_zero(static_cast<unsigned>(radix));
     std::uint64_t integer = 0;
@@ -324,16 +372,30 @@ std::string WritePositional(double value, int radix) {
 
 } // namespace
 
-std::optional<double> ReadInBase(std::string_view text, BaseIndex base, NumberFormat format) {
-    if (!IsBase(base)) return std::nullopt;
+ReadOutcome TryReadInBase(std::string_view text, BaseIndex base, NumberFormat format) {
+    if (!IsBase(base)) return {};
     if (base == kDecimal) return ReadDecimal(text, format);
     return ReadPositional(text, base, format);
 }
 
+std::optional<double> ReadInBase(std::string_view text, BaseIndex base, NumberFormat format) {
+    const ReadOutcome outcome = TryReadInBase(text, base, format);
+    if (outcome.refusal) ThrowCalcError(outcome.refusal->error, outcome.refusal->rejected);
+    return outcome.value;
+}
+
+WriteOutcome TryWriteInBase(double value, BaseIndex base, NumberFormat format) {
+    if (!IsBase(base)) return {};
+    if (base == kDecimal) return {DecimalText(value, format), std::nullopt};
+    auto text = WritePositional(value, *PositionalRadix(base));
+    if (!text) return {std::nullopt, CalcErrorKind::InvalidOp};
+    return {std::move(text), std::nullopt};
+}
+
 std::optional<std::string> WriteInBase(double value, BaseIndex base, NumberFormat format) {
-    if (!IsBase(base)) return std::nullopt;
-    if (base == kDecimal) return DecimalText(value, format);
-    return WritePositional(value, *PositionalRadix(base));
+    WriteOutcome outcome = TryWriteInBase(value, base, format);
+    if (outcome.refusal) ThrowCalcError(*outcome.refusal, {});
+    return std::move(outcome.text);
 }
 
 } // namespace basecalc

@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing the display text in one of the calculator's four bases.
 
+#include "numbers/errors.h"
 #include "numbers/format.h"
 #include "numbers/fp_strict.h"
 
@@ -65,6 +66,33 @@ constexpr std::optional<int> PositionalRadix(BaseIndex base) {
 //   ReadInBase("-1", kHexadecimal, {})  throws EConvertError "'-' is not a valid floating point value"
 std::optional<double> ReadInBase(std::string_view text, BaseIndex base, NumberFormat format);
 
+// Why a reading refuses its text: the error ReadInBase raises for it, and
+// for EConvertError the part of the text read that the message names (a
+// view into that text, valid while it is).
+struct ReadRefusal {
+    CalcErrorKind error = CalcErrorKind::ConvertError; // ConvertError or Overflow
+    std::string_view rejected;                         // empty for Overflow
+};
+
+// What TryReadInBase gives: ReadInBase's value, or the refusal in place of
+// its exception.
+struct ReadOutcome {
+    std::optional<double> value;        // no value for an index that selects no base, or a refusal
+    std::optional<ReadRefusal> refusal; // set exactly when ReadInBase throws
+};
+
+// ReadInBase without the exception: the same value, or the refusal that
+// ReadInBase throws as AppendErrorMessage and ThrowCalcError (errors.h) turn
+// it into the error's text and exception. For a caller that reads many texts
+// and reports each refusal as it goes; ReadInBase is this and a throw.
+//
+//   TryReadInBase("A,8", kHexadecimal, {})  gives value 10.5
+//   TryReadInBase("12", -1, {})             gives neither value nor refusal
+//   TryReadInBase("1x2", kBinary, {})       gives refusal ConvertError naming "x"
+//   TryReadInBase("1,5", kDecimal, {'.'})   gives refusal ConvertError naming "1,5"
+//   TryReadInBase("1E400", kDecimal, {'.'}) gives refusal Overflow
+ReadOutcome TryReadInBase(std::string_view text, BaseIndex base, NumberFormat format);
+
 // Writes the value in the base. Decimal gives DecimalText. Binary, octal and
 // hexadecimal give the exact expansion: "-" for a negative value, the integer
 // digits, then "," and the fraction digits when there is a fraction; capital
@@ -79,5 +107,21 @@ std::optional<double> ReadInBase(std::string_view text, BaseIndex base, NumberFo
 //   WriteInBase(-2.5, kBinary, {})          == "-10,1"
 //   WriteInBase(1e20, kOctal, {})           throws EInvalidOp
 std::optional<std::string> WriteInBase(double value, BaseIndex base, NumberFormat format);
+
+// What TryWriteInBase gives: WriteInBase's text, or the error it throws.
+struct WriteOutcome {
+    std::optional<std::string> text;      // no text for an index that selects no base, or a refusal
+    std::optional<CalcErrorKind> refusal; // InvalidOp, set exactly when WriteInBase throws
+};
+
+// WriteInBase without the exception: the same text, or the refusal that
+// WriteInBase throws (ThrowCalcError, AppendErrorMessage in errors.h give
+// the error and its text). WriteInBase is this and a throw.
+//
+//   TryWriteInBase(171.6875, kHexadecimal, {}) gives text "AB,B"
+//   TryWriteInBase(1e20, kOctal, {})           gives refusal InvalidOp
+//   TryWriteInBase(1e20, kDecimal, {'.'})      gives text "1E20"
+//   TryWriteInBase(1, -1, {})                  gives neither text nor refusal
+WriteOutcome TryWriteInBase(double value, BaseIndex base, NumberFormat format);
 
 } // namespace basecalc

@@ -4,6 +4,7 @@
 #include "numbers/errors.h"
 #include "cli/codepage_char.h"
 #include "cli/command_line.h"
+#include "cli/error_text.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,65 @@ TEST(ConvertNumber, IsTheResultKeyOnANewCalculator) {
     EXPECT_EQ(ConvertNumber("FF", 3, 2, kPoint), "255");
     EXPECT_EQ(ConvertNumber("101,1", 0, 3, kPoint), "5,8");
     EXPECT_THROW(ConvertNumber("1,5", 2, 0, kPoint), EConvertError);
+}
+
+// The converter learns of a refused text without the exception and writes
+// the value itself: line for line, it shows what "=" on a new calculator
+// shows, or the error that "=" raises, over refusals of the reading, an
+// overflow, a value too large to write, and texts that convert.
+TEST(ConvertNumber, TheConverterAgreesLineForLine) {
+    const std::vector<std::string> texts = {
+        "",
+        "-",
+        "+1",
+        "x",
+        "1x",
+        "1,5",
+        "1.5",
+        "1E",
+        "E5",
+        "FF",
+        "-0",
+        ",",
+        "101",
+        "19",
+        "0,1",
+        "1E19",
+        "2E308",
+        "-2,5",
+        "1E4933",
+        std::string(4934, '9'),
+        "1" + std::string(1024, '0'),
+    };
+    for (const NumberFormat format : {kPoint, kComma}) {
+        for (BaseIndex from = 0; from < 4; ++from) {
+            for (BaseIndex to = 0; to < 4; ++to) {
+                std::string input;
+                std::string expectedOut;
+                std::string expectedErr;
+                for (const std::string& text : texts) {
+                    input += text + '\n';
+                    try {
+                        expectedOut += ConvertNumber(text, from, to, format) + '\n';
+                    } catch (const CalcError& error) {
+                        expectedErr += "basecalc: " + BoxText(error.Message()) + '\n';
+                    }
+                }
+                SCOPED_TRACE("from " + std::to_string(from) + " to " + std::to_string(to) + ", separator " +
+                             format.decimalSeparator);
+                std::istringstream in(input);
+                std::ostringstream out;
+                std::ostringstream err;
+                CommandLine commandLine;
+                commandLine.mode = Mode::Convert;
+                commandLine.from = from;
+                commandLine.to = to;
+                RunCommandLine(commandLine, in, out, err, format);
+                EXPECT_EQ(out.str(), expectedOut);
+                EXPECT_EQ(err.str(), expectedErr);
+            }
+        }
+    }
 }
 
 struct Utf8Case {

@@ -2,10 +2,12 @@
 // the error is copied (a refused display of any length is quoted whole).
 
 #include "numbers/errors.h"
+#include "tests/support/outcome.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -34,6 +36,40 @@ TEST(Errors, CopiesShareTheOneMessage) {
     } catch (const CalcError& caught) {
         EXPECT_EQ(&caught.Message(), &error.Message());
         EXPECT_STREQ(caught.ClassName(), "EConvertError");
+    }
+}
+
+// Each kind, thrown or built without a throw, is the one error with the one
+// message; the message is appended after what the text already holds.
+TEST(Errors, EachKindThrownOrAppendedIsTheSameError) {
+    using basecalc::CalcErrorKind;
+    namespace test = basecalc::test;
+    struct Row {
+        CalcErrorKind kind;
+        std::string rejected;
+        test::Failure expected;
+    };
+    const Row rows[] = {
+        {CalcErrorKind::ConvertError, "1x", test::ConvertError("1x")},
+        {CalcErrorKind::ConvertError, "", test::ConvertError("")},
+        {CalcErrorKind::ConvertError, std::string("\0", 1), test::ConvertError(std::string("\0", 1))},
+        {CalcErrorKind::Overflow, "ignored", test::OverflowError()},
+        {CalcErrorKind::ZeroDivide, "", test::ZeroDivideError()},
+        {CalcErrorKind::InvalidOp, "", test::InvalidOpError()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.expected.className + " " + row.expected.message);
+        std::optional<test::Failure> thrown;
+        try {
+            basecalc::ThrowCalcError(row.kind, row.rejected);
+        } catch (const CalcError& error) {
+            thrown = test::FailureOf(error);
+        }
+        EXPECT_EQ(thrown, row.expected);
+        EXPECT_EQ(test::FailureOf(row.kind, row.rejected), row.expected);
+        std::string appended = "before: ";
+        basecalc::AppendErrorMessage(appended, row.kind, row.rejected);
+        EXPECT_EQ(appended, "before: " + row.expected.message);
     }
 }
 

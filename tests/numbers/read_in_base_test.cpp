@@ -38,6 +38,28 @@ bool SameRead(const std::optional<double>& a, const std::optional<double>& b) {
     return SameValue(*a, *b);
 }
 
+// TryReadInBase gives what ReadInBase gives, or as a refusal the error it
+// throws, whose quoted text is a part of the text read.
+void ExpectTryReadAgrees(std::string_view text, BaseIndex base, NumberFormat format) {
+    const auto thrown = Capture([&] { return ReadInBase(text, base, format); });
+    const ReadOutcome tried = TryReadInBase(text, base, format);
+    if (thrown.failure) {
+        EXPECT_FALSE(tried.value) << "a value beside the refusal: " << Hex(*tried.value);
+        ASSERT_TRUE(tried.refusal) << "no refusal for " << Describe(thrown.failure);
+        EXPECT_EQ(FailureOf(tried.refusal->error, tried.refusal->rejected), *thrown.failure);
+        const std::string_view rejected = tried.refusal->rejected;
+        if (!rejected.empty()) {
+            EXPECT_TRUE(rejected.data() >= text.data() && rejected.data() + rejected.size() <= text.end())
+                << "the quoted text is not a part of the text read";
+        }
+        return;
+    }
+    EXPECT_FALSE(tried.refusal) << "refused with " << Describe(FailureOf(tried.refusal->error, {}));
+    ASSERT_TRUE(thrown.value);
+    EXPECT_TRUE(SameRead(tried.value, *thrown.value))
+        << ShowRead(tried.value) << " against " << ShowRead(*thrown.value);
+}
+
 void CheckRows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         for (const char* sep = row.separators; *sep != '\0'; ++sep) {
@@ -46,6 +68,7 @@ void CheckRows(const std::vector<Row>& rows) {
             const NumberFormat format{*sep};
             const auto got = Capture([&] { return ReadInBase(row.text, row.base, format); });
             EXPECT_TRUE(Matches(got, row.expect.value, row.expect.failure, SameRead, ShowRead));
+            ExpectTryReadAgrees(row.text, row.base, format);
         }
     }
 }
@@ -237,6 +260,9 @@ TEST(ReadInBaseDecimal, Texts) {
         {"minus zero", "-0", kDecimal, ".,", Reads(-0.0)},
         {"minus", "-2,5", kDecimal, ",", Reads(-0x1.4p+1)},
         {"exponent without mantissa fails", "E3", kDecimal, ".,", Fails(ConvertError("E3"))},
+        {"lone minus fails", "-", kDecimal, ".,", Fails(ConvertError("-"))},
+        {"a mantissa of 4934 digits fails whatever its exponent", Rep("1", 4934) + "E-9999", kDecimal, ".,",
+         Fails(ConvertError(Rep("1", 4934) + "E-9999"))},
         {"lone comma where it is the separator", ",", kDecimal, ",", Reads(0.0)},
         {"comma where the separator is a point", "1,5", kDecimal, ".", Fails(ConvertError("1,5"))},
         {"comma where it is the separator", "1,5", kDecimal, ",", Reads(0x1.8p+0)},
@@ -263,6 +289,43 @@ TEST(ReadInBaseDecimal, Texts) {
         {"above half the smallest subnormal", "3E-324", kDecimal, ".", Reads(0x1p-1074)},
         {"smallest normal double", "2.2250738585072014E-308", kDecimal, ".", Reads(0x1p-1022)},
     });
+}
+
+// Beyond the rows above: every base and both separators over the texts a
+// converter meets most, each refusal and a value beside them.
+TEST(TryReadInBase, AgreesWithReadInBase) {
+    const std::vector<std::string> texts = {
+        "",
+        "-",
+        "+",
+        " ",
+        "x",
+        "1x",
+        "1,5",
+        "1.5",
+        "1E",
+        "E5",
+        "FF",
+        "-0",
+        ",",
+        ".",
+        "19",
+        "1,1,1",
+        Rep("9", 4934),
+        "2E308",
+        "1E4933",
+        "1" + Rep("0", 1024),
+        "F" + Rep("0", 256) + "x",
+    };
+    for (const char sep : {',', '.'}) {
+        for (const BaseIndex base : {kBinary, kOctal, kDecimal, kHexadecimal, -1}) {
+            for (const std::string& text : texts) {
+                SCOPED_TRACE("TryReadInBase(" + Quote(text) + ", " + std::to_string(base) +
+                             ") with separator '" + sep + "'");
+                ExpectTryReadAgrees(text, base, NumberFormat{sep});
+            }
+        }
+    }
 }
 
 TEST(ReadInBase, NoBaseSelected) {

@@ -32,6 +32,22 @@ std::string ShowText(const std::optional<std::string>& t) {
     return t ? Quote(*t, 1200) : std::string("no text");
 }
 
+// TryWriteInBase gives what WriteInBase gives, or as a refusal the error it
+// throws.
+void ExpectTryWriteAgrees(double value, BaseIndex base, NumberFormat format) {
+    const auto thrown = Capture([&] { return WriteInBase(value, base, format); });
+    const WriteOutcome tried = TryWriteInBase(value, base, format);
+    if (thrown.failure) {
+        EXPECT_FALSE(tried.text) << "a text beside the refusal: " << ShowText(tried.text);
+        ASSERT_TRUE(tried.refusal) << "no refusal for " << Describe(thrown.failure);
+        EXPECT_EQ(FailureOf(*tried.refusal, {}), *thrown.failure);
+        return;
+    }
+    EXPECT_FALSE(tried.refusal) << "refused with " << Describe(FailureOf(*tried.refusal, {}));
+    ASSERT_TRUE(thrown.value);
+    EXPECT_EQ(tried.text, *thrown.value);
+}
+
 void CheckRows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         const std::pair<BaseIndex, const std::optional<std::string>*> bases[] = {
@@ -47,6 +63,7 @@ void CheckRows(const std::vector<Row>& rows) {
                 const auto expected = text ? std::optional<std::optional<std::string>>(text) : std::nullopt;
                 const auto failure = text ? std::nullopt : std::optional<Failure>(InvalidOpError());
                 EXPECT_TRUE(Matches(got, expected, failure, std::equal_to<>(), ShowText));
+                ExpectTryWriteAgrees(row.value, base, NumberFormat{sep});
             }
         }
     }
@@ -157,6 +174,17 @@ TEST(WriteInBase, NoBaseSelected) {
             const auto got = Capture([&] { return WriteInBase(value, base, NumberFormat{','}); });
             EXPECT_TRUE(Matches(got, std::optional<std::optional<std::string>>(std::optional<std::string>()),
                                 std::optional<Failure>(), std::equal_to<>(), ShowText));
+        }
+    }
+}
+
+// The rows above run every positional base; decimal never refuses, and an
+// index outside the bases gives nothing, with or without the exception.
+TEST(TryWriteInBase, AgreesWithWriteInBaseInDecimalAndOutsideTheBases) {
+    for (const double value : {0.0, -0.0, 0x1.8p+0, 1e20, -0x1p+63, 0x1p+63, kInf, -kInf, kNaN}) {
+        for (const BaseIndex base : {kDecimal, -1, 4}) {
+            SCOPED_TRACE("TryWriteInBase(" + Hex(value) + ", " + std::to_string(base) + ")");
+            ExpectTryWriteAgrees(value, base, NumberFormat{','});
         }
     }
 }

@@ -34,6 +34,13 @@ struct Failure {
 // The class name and the whole message of a caught error, NUL bytes kept.
 inline Failure FailureOf(const CalcError& error) { return {error.ClassName(), error.Message()}; }
 
+// The class name and message of an error learnt of without its exception.
+inline Failure FailureOf(CalcErrorKind kind, std::string_view rejected) {
+    Failure failure{ClassNameOf(kind), {}};
+    AppendErrorMessage(failure.message, kind, rejected);
+    return failure;
+}
+
 template <class T>
 struct Outcome {
     std::optional<T> value;         // set when the call returned
