@@ -29,8 +29,10 @@ constexpr const char* ClassNameOf(CalcErrorKind kind) {
 // the error's exception also carries. `rejected` is the text an
 // EConvertError names; the other kinds ignore it. Allocates nothing when
 // `out` has the room.
-//   AppendErrorMessage(s, CalcErrorKind::ConvertError, "x")  appends "'x' is not a valid floating point
-//   value" AppendErrorMessage(s, CalcErrorKind::Overflow, "")       appends "Floating point overflow"
+//
+//   AppendErrorMessage(s, kConvert, "x") appends "'x' is not a valid floating point value"
+//   AppendErrorMessage(s, kOverflow, "") appends "Floating point overflow"
+//   (kConvert, kOverflow: CalcErrorKind::ConvertError, CalcErrorKind::Overflow)
 void AppendErrorMessage(std::string& out, CalcErrorKind kind, std::string_view rejected);
 
 // Throws the error of that kind: EConvertError naming `rejected`, or one of

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace basecalc::test {
@@ -52,7 +53,7 @@ bool IsExampleLine(const std::string& line) {
     if (slashes == std::string::npos || line.find_first_not_of(' ') != slashes) return false;
     const char first = line.size() > slashes + 5 ? line[slashes + 5] : ' ';
     if (first == ' ' || first == '-') return false;
-    for (const char* says : {"==", " -> ", " throws ", " shows ", " is "})
+    for (const char* says : {"==", " -> ", " throws ", " shows ", " is ", " gives ", " appends "})
         if (line.find(says, slashes) != std::string::npos) return true;
     return false;
 }
@@ -177,6 +178,17 @@ const std::vector<Example>& Examples() {
              EXPECT_EQ(Hex(Log(Int(16))), "0xb.17217f7d1cf79acp-2");
          }},
         // numbers/decimal.h
+        {"numbers/errors.h",
+         {R"(AppendErrorMessage(s, kConvert, "x") appends "'x' is not a valid floating point value")",
+          R"(AppendErrorMessage(s, kOverflow, "") appends "Floating point overflow")"},
+         [] {
+             std::string s = "kept: ";
+             AppendErrorMessage(s, CalcErrorKind::ConvertError, "x");
+             EXPECT_EQ(s, "kept: 'x' is not a valid floating point value");
+             s.clear();
+             AppendErrorMessage(s, CalcErrorKind::Overflow, "");
+             EXPECT_EQ(s, "Floating point overflow");
+         }},
         {"numbers/decimal.h",
          {R"(DecimalToExtended("1E3", {'.'})    == Extended::FromInteger(1000))",
           R"(DecimalToExtended(" -0 ", {'.'})   is -0 (negative zero))",
@@ -232,6 +244,50 @@ const std::vector<Example>& Examples() {
              EXPECT_EQ(WriteInBase(0.5, kBinary, {}), "0,1");
              EXPECT_EQ(WriteInBase(-2.5, kBinary, {}), "-10,1");
              EXPECT_EQ(Raised([] { (void)WriteInBase(1e20, kOctal, {}); }), Describe(InvalidOpError()));
+         }},
+        {"numbers/positional.h",
+         {R"(TryReadInBase("A,8", kHexadecimal, {})  gives value 10.5)",
+          R"(TryReadInBase("12", -1, {})             gives neither value nor refusal)",
+          R"(TryReadInBase("1x2", kBinary, {})       gives refusal ConvertError naming "x")",
+          R"(TryReadInBase("1,5", kDecimal, {'.'})   gives refusal ConvertError naming "1,5")",
+          R"(TryReadInBase("1E400", kDecimal, {'.'}) gives refusal Overflow)"},
+         [] {
+             const ReadOutcome value = TryReadInBase("A,8", kHexadecimal, {});
+             EXPECT_EQ(value.value, 10.5);
+             EXPECT_FALSE(value.refusal);
+             const ReadOutcome none = TryReadInBase("12", -1, {});
+             EXPECT_FALSE(none.value);
+             EXPECT_FALSE(none.refusal);
+             for (const auto& [text, base, separator, kind, rejected] :
+                  std::vector<std::tuple<const char*, BaseIndex, char, CalcErrorKind, const char*>>{
+                      {"1x2", kBinary, ',', CalcErrorKind::ConvertError, "x"},
+                      {"1,5", kDecimal, '.', CalcErrorKind::ConvertError, "1,5"},
+                      {"1E400", kDecimal, '.', CalcErrorKind::Overflow, ""}}) {
+                 const ReadOutcome refused = TryReadInBase(text, base, NumberFormat{separator});
+                 EXPECT_FALSE(refused.value) << text;
+                 ASSERT_TRUE(refused.refusal) << text;
+                 EXPECT_EQ(refused.refusal->error, kind) << text;
+                 EXPECT_EQ(refused.refusal->rejected, rejected) << text;
+             }
+         }},
+        {"numbers/positional.h",
+         {R"(TryWriteInBase(171.6875, kHexadecimal, {}) gives text "AB,B")",
+          R"(TryWriteInBase(1e20, kOctal, {})           gives refusal InvalidOp)",
+          R"(TryWriteInBase(1e20, kDecimal, {'.'})      gives text "1E20")",
+          R"(TryWriteInBase(1, -1, {})                  gives neither text nor refusal)"},
+         [] {
+             const WriteOutcome hex = TryWriteInBase(171.6875, kHexadecimal, {});
+             EXPECT_EQ(hex.text, "AB,B");
+             EXPECT_FALSE(hex.refusal);
+             const WriteOutcome octal = TryWriteInBase(1e20, kOctal, {});
+             EXPECT_FALSE(octal.text);
+             EXPECT_EQ(octal.refusal, CalcErrorKind::InvalidOp);
+             const WriteOutcome decimal = TryWriteInBase(1e20, kDecimal, {'.'});
+             EXPECT_EQ(decimal.text, "1E20");
+             EXPECT_FALSE(decimal.refusal);
+             const WriteOutcome none = TryWriteInBase(1, -1, {});
+             EXPECT_FALSE(none.text);
+             EXPECT_FALSE(none.refusal);
          }},
         // engine/calc.h
         {"engine/calc.h",

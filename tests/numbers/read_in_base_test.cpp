@@ -240,7 +240,8 @@ TEST(ReadInBasePositional, IntegersAsTheirPositionalSum) {
         for (int i = 0; i < 20000; ++i) {
             const auto length = 1 + rng() % static_cast<std::uint64_t>(59 / bitsPerDigit);
             std::string text;
-            for (std::uint64_t d = 0; d < length; ++d) text += faces[rng() % faceCount];
+            for (std::uint64_t d = 0; d < length; ++d)
+                text += faces[static_cast<std::size_t>(rng() % faceCount)];
             SCOPED_TRACE("ReadInBase(" + Quote(text) + ", " + std::to_string(base) + ")");
             const auto whole = ReadInBase(text, base, NumberFormat{'.'});
             const auto summed = ReadInBase(text + ",0", base, NumberFormat{'.'});
