@@ -29,11 +29,11 @@ set(expected
     share/icons/hicolor/16x16/apps/basecalc.png
     share/icons/hicolor/32x32/apps/basecalc.png
     share/icons/hicolor/48x48/apps/basecalc.png
+    share/icons/hicolor/64x64/apps/basecalc.png
+    share/icons/hicolor/128x128/apps/basecalc.png
+    share/icons/hicolor/256x256/apps/basecalc.png
     share/icons/hicolor/scalable/apps/basecalc.svg
-    share/doc/basecalc/copyright
-    share/doc/basecalc/changelog.Debian.gz
-    share/man/man1/basecalc.1.gz
-    share/lintian/overrides/basecalc)
+    share/man/man1/basecalc.1.gz)
 foreach(path IN LISTS expected)
   if(NOT EXISTS ${PREFIX}/${path})
     fail("missing ${path}")
@@ -41,7 +41,8 @@ foreach(path IN LISTS expected)
 endforeach()
 
 # Nothing beyond the expected files (a stray test program or library would
-# end up in the Debian package too).
+# end up in the Debian package too), and none of the files that only a Debian
+# package holds (copyright, change log, lintian overrides).
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
 foreach(path IN LISTS installed)
   if(NOT path IN_LIST expected)
@@ -51,6 +52,11 @@ endforeach()
 
 foreach(program IN ITEMS bin/basecalc libexec/basecalc/basecalc)
   if(EXISTS ${PREFIX}/${program})
+    # Every library it needs is the system's: no search path of its own.
+    file(READ_ELF ${PREFIX}/${program} RPATH rpath RUNPATH runpath)
+    if(rpath OR runpath)
+      fail("${program} carries a search path for libraries: ${rpath}${runpath}")
+    endif()
     file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${PREFIX}/${program}
          RESOLVED_DEPENDENCIES_VAR resolved UNRESOLVED_DEPENDENCIES_VAR unresolved)
     if(unresolved)
@@ -82,7 +88,7 @@ endif()
 
 # Each PNG's header must give the size of the folder it sits in: the width and
 # height are the big-endian words at bytes 16 and 20.
-foreach(size IN ITEMS 16 32 48)
+foreach(size IN ITEMS 16 32 48 64 128 256)
   set(png ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/basecalc.png)
   if(EXISTS ${png})
     file(READ ${png} header LIMIT 26 HEX)

@@ -53,8 +53,10 @@ ensure_packages() {
         apt_update
         DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
     else
+        # Each command as root on its own, so that sudo in front of each works.
         echo "Missing Debian packages. Run as root:" >&2
-        echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+        echo "  apt-get update" >&2
+        echo "  apt-get install -y ${missing[*]}" >&2
         return 1
     fi
 }

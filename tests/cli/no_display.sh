@@ -33,7 +33,7 @@ check() {
 }
 
 : >"$work/in"
-version=$(sed -n 's/^project(basecalc VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+version=$(dpkg-parsechangelog -l "$(dirname "$0")/../../debian/changelog" -S Version)
 check version 0 "basecalc $version" "" C -- --version
 check misuse 2 "" "basecalc: unknown option '--bogus'; see 'basecalc --help'" C -- --bogus
 check bad_base 2 "" "basecalc: invalid base '12' for --from (2, 8, 10 or 16); see 'basecalc --help'" C -- \
