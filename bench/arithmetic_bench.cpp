@@ -1,11 +1,10 @@
 // The engine's + - * / on two doubles, against the x87 doing the same: the
 // exact result rounded to the 64-bit significand, then to double. The
-// engine's way is Extended in integers, FromDouble on each operand and
-// ToDouble on the result; the x87's is fld, the operation with a double
-// from memory, fstp, under the process's default control word (64-bit
-// precision, to nearest). The x87 is the reference here only. Each is timed
-// twice: operations independent of each other (throughput), and each waiting
-// for the last one's result (latency, "Chained").
+// engine's way is AddDoubles and its kin, in integers (a short path on the
+// 53-bit significands of normal operands, Extended for the rest); the x87's is fld, the operation with a
+// double from memory, fstp, under the process's default control word (64-bit precision, to nearest). The x87
+// is the reference here only. Each is timed twice: operations independent of each other (throughput), and
+// each waiting for the last one's result (latency, "Chained").
 //
 //   arithmetic_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //   bench/arithmetic_ratios.py    the medians and each ratio engine / x87
@@ -49,12 +48,10 @@ enum class Op { kAdd, kSubtract, kMultiply, kDivide };
 
 template <Op op>
 double Engine(double a, double b) {
-    const Extended x = Extended::FromDouble(a);
-    const Extended y = Extended::FromDouble(b);
-    if constexpr (op == Op::kAdd) return (x + y).ToDouble();
-    if constexpr (op == Op::kSubtract) return (x - y).ToDouble();
-    if constexpr (op == Op::kMultiply) return (x * y).ToDouble();
-    return (x / y).ToDouble();
+    if constexpr (op == Op::kAdd) return basecalc::AddDoubles(a, b);
+    if constexpr (op == Op::kSubtract) return basecalc::SubtractDoubles(a, b);
+    if constexpr (op == Op::kMultiply) return basecalc::MultiplyDoubles(a, b);
+    return basecalc::DivideDoubles(a, b);
 }
 
 template <Op op>

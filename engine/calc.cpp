@@ -24,32 +24,33 @@ bool SourceBaseAdmits(BaseIndex sourceBase, char digit) {
     return value < (IsBase(sourceBase) ? kBaseRadix[static_cast<std::size_t>(sourceBase)] : 10);
 }
 
-// Rounds an extended value to double for a store into a CalcState field. A
-// value that would become infinite is refused before the store.
-double StoreAsDouble(Extended value) {
-    const double stored = value.ToDouble();
+// A double for a store into a CalcState field: a value that became infinite
+// is refused before the store.
+double StoreChecked(double stored) {
     if (detail::IsInfiniteDouble(stored)) throw EOverflow();
     return stored;
 }
 
+// Rounds an extended value to double for a store into a CalcState field.
+double StoreAsDouble(Extended value) { return StoreChecked(value.ToDouble()); }
+
 // The exact result of two doubles, rounded to the 64-bit significand of the
-// extended format; the store rounds it once more, to double. Operands are
-// always finite, so the extended result is finite too: the largest quotient,
-// max double over the smallest subnormal, is about 3.6e631.
-Extended Apply(OpCode opCode, double operand1, double operand2) {
-    const Extended a = Extended::FromDouble(operand1);
-    const Extended b = Extended::FromDouble(operand2);
+// extended format and then, for the store, to double. Operands are always
+// finite, so the extended result is finite too (the largest quotient, max
+// double over the smallest subnormal, is about 3.6e631); only the rounding to
+// double can overflow.
+double Apply(OpCode opCode, double operand1, double operand2) {
     switch (opCode) {
-    case opAdd: return a + b;
-    case opSubtract: return a - b;
-    case opMultiply: return a * b;
+    case opAdd: return AddDoubles(operand1, operand2);
+    case opSubtract: return SubtractDoubles(operand1, operand2);
+    case opMultiply: return MultiplyDoubles(operand1, operand2);
     case opDivide:
-        if (b.IsZero()) {
-            if (a.IsZero()) throw EInvalidOp();
+        if (detail::IsZeroDouble(operand2)) {
+            if (detail::IsZeroDouble(operand1)) throw EInvalidOp();
             throw EZeroDivide();
         }
-        return a / b;
-    default: return {}; // not reached: the caller checks for a pending operation
+        return DivideDoubles(operand1, operand2);
+    default: return 0; // not reached: the caller checks for a pending operation
     }
 }
 
@@ -76,7 +77,7 @@ void ResultKey(CalcState& state, std::string& display, BaseIndex sourceBase, Bas
     // Step 2: the pending operation. A failure leaves resultValue, the flags
     // and the display as they were.
     if (IsPendingOperation(state.opCode)) {
-        state.resultValue = StoreAsDouble(Apply(state.opCode, state.operand1, state.operand2));
+        state.resultValue = StoreChecked(Apply(state.opCode, state.operand1, state.operand2));
     }
 
     // Step 3: the next digit starts a new number, the next comma is allowed.

@@ -118,6 +118,21 @@ private:
     std::uint64_t signExponent_ = 0;
 };
 
+// + - × ÷ on two doubles as the engine applies them: the exact result rounded
+// to the 64-bit significand, then to double, subnormals kept and an infinity
+// beyond the largest double, the same bits as
+// (Extended::FromDouble(a) + Extended::FromDouble(b)).ToDouble() and so on.
+// Two normal operands with a normal result take a short path on their 53-bit
+// significands that builds no Extended value; everything else goes that way.
+//
+//   AddDoubles(1, 0x1p-53)               == 1                    (a tie at 53 bits, to even)
+//   AddDoubles(1, 0x1.8p-53)             == 0x1.0000000000001p0
+//   AddDoubles(1, 0x1.0000000000001p-53) == 1                    (2^-105 lost at 64 bits: a tie)
+double AddDoubles(double a, double b);
+double SubtractDoubles(double a, double b);
+double MultiplyDoubles(double a, double b);
+double DivideDoubles(double a, double b);
+
 // A normal double in a few shifts: the biases differ by 16383 - 1023, the
 // significand gains its leading bit and 11 zeros below.
 inline Extended Extended::FromDouble(double value) {
