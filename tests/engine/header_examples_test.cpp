@@ -123,6 +123,15 @@ const std::vector<Example>& Examples() {
              EXPECT_EQ(Extended::FromWide(false, (1ULL << 53) + 1, 0, false).ToDouble(), 0x1p53);
              EXPECT_TRUE(SameValue(Extended::FromWide(false, 1, -1075, false).ToDouble(), 0.0));
          }},
+        {"numbers/extended.h",
+         {"AddDoubles(1, 0x1p-53)               == 1                    (a tie at 53 bits, to even)",
+          "AddDoubles(1, 0x1.8p-53)             == 0x1.0000000000001p0",
+          "AddDoubles(1, 0x1.0000000000001p-53) == 1                    (2^-105 lost at 64 bits: a tie)"},
+         [] {
+             EXPECT_TRUE(SameValue(AddDoubles(1, 0x1p-53), 1.0));
+             EXPECT_TRUE(SameValue(AddDoubles(1, 0x1.8p-53), 0x1.0000000000001p0));
+             EXPECT_TRUE(SameValue(AddDoubles(1, 0x1.0000000000001p-53), 1.0));
+         }},
         // numbers/extended_math.h
         {"numbers/extended_math.h",
          {"Exp(±0) == 1               Exp(+inf) == +inf          Exp(-inf) == +0",
