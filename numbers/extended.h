@@ -17,6 +17,7 @@
 //   Extended::FromInteger(0) / Extended::FromInteger(0)  is DefaultNaN()
 
 #include "numbers/fp_strict.h"
+#include "numbers/internal/double_arithmetic.h"
 #include "numbers/internal/wide.h"
 
 #include <bit>
@@ -128,10 +129,26 @@ private:
 //   AddDoubles(1, 0x1p-53)               == 1                    (a tie at 53 bits, to even)
 //   AddDoubles(1, 0x1.8p-53)             == 0x1.0000000000001p0
 //   AddDoubles(1, 0x1.0000000000001p-53) == 1                    (2^-105 lost at 64 bits: a tie)
-double AddDoubles(double a, double b);
-double SubtractDoubles(double a, double b);
-double MultiplyDoubles(double a, double b);
-double DivideDoubles(double a, double b);
+inline double AddDoubles(double a, double b) {
+    const std::uint64_t sum = detail::AddNormalDoubles(detail::BitsOf(a), detail::BitsOf(b));
+    return sum != detail::kGeneralPath ? std::bit_cast<double>(sum) : detail::AddOnExtended(a, b);
+}
+inline double SubtractDoubles(double a, double b) {
+    const std::uint64_t difference =
+        detail::AddNormalDoubles(detail::BitsOf(a), detail::BitsOf(b) ^ detail::kDoubleSignBit);
+    return difference != detail::kGeneralPath ? std::bit_cast<double>(difference)
+                                              : detail::SubtractOnExtended(a, b);
+}
+inline double MultiplyDoubles(double a, double b) {
+    const std::uint64_t product = detail::MultiplyNormalDoubles(detail::BitsOf(a), detail::BitsOf(b));
+    return product != detail::kGeneralPath ? std::bit_cast<double>(product)
+                                           : detail::MultiplyOnExtended(a, b);
+}
+inline double DivideDoubles(double a, double b) {
+    const std::uint64_t quotient = detail::DivideNormalDoubles(detail::BitsOf(a), detail::BitsOf(b));
+    return quotient != detail::kGeneralPath ? std::bit_cast<double>(quotient)
+                                            : detail::DivideOnExtended(a, b);
+}
 
 // A normal double in a few shifts: the biases differ by 16383 - 1023, the
 // significand gains its leading bit and 11 zeros below.
