@@ -4,6 +4,7 @@
 #include "engine/calc.h"
 #include "numbers/decimal.h"
 #include "numbers/positional.h"
+#include "tests/support/through_extended.h"
 #include "tests/support/x87.h"
 #include "tools/key_script.h"
 #include "tools/script_reader.h"
@@ -58,14 +59,7 @@ double TwiceRounded(double a, char op, double b) {
     const test::X87Scope scope;
     return test::ToDoubleOnX87(test::OnX87(op, test::FromDoubleOnX87(a), test::FromDoubleOnX87(b)));
 #else
-    const Extended x = Extended::FromDouble(a);
-    const Extended y = Extended::FromDouble(b);
-    switch (op) {
-    case '+': return (x + y).ToDouble();
-    case '-': return (x - y).ToDouble();
-    case '*': return (x * y).ToDouble();
-    default: return (x / y).ToDouble();
-    }
+    return test::ThroughExtended(op, a, b);
 #endif
 }
 

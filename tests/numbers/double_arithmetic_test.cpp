@@ -5,6 +5,7 @@
 // operation of the x87 comparison (10^6 by default).
 
 #include "numbers/extended.h"
+#include "tests/support/through_extended.h"
 #include "tests/support/x87.h"
 
 #include <gtest/gtest.h>
@@ -37,17 +38,6 @@ double Ours(char op, double a, double b) {
     case '-': return SubtractDoubles(a, b);
     case '*': return MultiplyDoubles(a, b);
     default: return DivideDoubles(a, b);
-    }
-}
-
-double ThroughExtended(char op, double a, double b) {
-    const Extended x = Extended::FromDouble(a);
-    const Extended y = Extended::FromDouble(b);
-    switch (op) {
-    case '+': return (x + y).ToDouble();
-    case '-': return (x - y).ToDouble();
-    case '*': return (x * y).ToDouble();
-    default: return (x / y).ToDouble();
     }
 }
 
