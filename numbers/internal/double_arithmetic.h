@@ -68,6 +68,8 @@ inline DoubleFields FieldsOf(std::uint64_t bits) {
 }
 
 inline bool IsNormalField(std::int64_t field) { return static_cast<std::uint64_t>(field - 1) < 0x7FE; }
+// The same as 0 or 1, so that several tests combine with & into one branch.
+inline std::uint64_t NormalFieldBit(std::int64_t field) { return IsNormalField(field) ? 1 : 0; }
 
 // The short paths below take random operands at full speed only without a
 // branch on their bits: every choice between two values is a select.
@@ -112,7 +114,8 @@ inline std::uint64_t AddNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) 
     const DoubleFields x = FieldsOf(bitsA ^ differ);
     const DoubleFields y = FieldsOf(bitsB ^ differ);
     const auto distance = static_cast<std::uint64_t>(x.field - y.field);
-    if (!(IsNormalField(x.field) & IsNormalField(y.field) & (distance < 64))) return kGeneralPath;
+    if ((NormalFieldBit(x.field) & NormalFieldBit(y.field) & static_cast<std::uint64_t>(distance < 64)) == 0)
+        return kGeneralPath;
     const int d = static_cast<int>(distance);
     const std::uint64_t large = x.significand << 10;
     const std::uint64_t small = y.significand << 10;
@@ -135,7 +138,7 @@ inline std::uint64_t AddNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) 
 inline std::uint64_t MultiplyNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) {
     const DoubleFields x = FieldsOf(bitsA);
     const DoubleFields y = FieldsOf(bitsB);
-    if (!(IsNormalField(x.field) & IsNormalField(y.field))) return kGeneralPath;
+    if ((NormalFieldBit(x.field) & NormalFieldBit(y.field)) == 0) return kGeneralPath;
     const Uint128 p = Uint128::Multiply(x.significand << 11, y.significand << 11);
     // The product lies in [2^126, 2^128): one bit to the left below 2^127.
     const std::uint64_t top = p.High() >> 63;
@@ -150,7 +153,7 @@ inline std::uint64_t MultiplyNormalDoubles(std::uint64_t bitsA, std::uint64_t bi
 inline std::uint64_t DivideNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) {
     const DoubleFields x = FieldsOf(bitsA);
     const DoubleFields y = FieldsOf(bitsB);
-    if (!(IsNormalField(x.field) & IsNormalField(y.field))) return kGeneralPath;
+    if ((NormalFieldBit(x.field) & NormalFieldBit(y.field)) == 0) return kGeneralPath;
     const std::uint64_t d = y.significand << 11;
     // n / d in [1, 2): n × 2^63 / d; in (1/2, 1): n × 2^64 / d. The high
     // word is below d either way, so the quotient fits 64 bits.
