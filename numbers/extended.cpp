@@ -2,7 +2,7 @@
 
 #include "numbers/internal/double_arithmetic.h"
 #include "numbers/internal/double_bits.h"
-#include "numbers/internal/special_values.h"
+#include "numbers/internal/non_numbers.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 #include "numbers/extended_math.h"
 
-#include "numbers/internal/special_values.h"
+#include "numbers/internal/non_numbers.h"
 #include "numbers/internal/wide192.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // bounds from powers of two.
 
 #include "numbers/extended.h"
-#include "numbers/internal/special_values.h"
+#include "numbers/internal/non_numbers.h"
 
 #include <algorithm>
 #include <cstdint>
