@@ -80,57 +80,85 @@ inline constexpr std::uint64_t kGeneralPath = 0;
 
 // The value (high + low / 2^64) × 2^(field - 1023 - 63), high with its top
 // bit set and nothing below low, rounded to 64 bits and then to 53, each to
-// nearest, ties to even: kGeneralPath when the result's leading bit lies
-// outside the normal doubles. A carry from the second rounding out of the
-// top field gives the infinity's encoding.
+// nearest, ties to even: kGeneralPath when the leading bit lies outside the
+// normal doubles. A carry from the rounding out of the top field gives the
+// infinity's encoding.
+//
+// The two roundings are done as one. Let r be the part below the last of the
+// 53 bits, in units of that bit. Rounding to 64 bits first moves r to a
+// multiple of 2^-11, and it lands on exactly 1/2 for every r from
+// 1/2 - 2^-12 to 1/2 + 2^-12, both ends included (a tie at 64 bits goes to
+// the even neighbour, which is 1/2 there). So the result rounds up for r
+// above that band, down below it, and to even inside it. With r × 2^64 in a
+// word whose last bit also carries whether anything below it is nonzero,
+// the band's ends (both even) compare as the exact r would.
 inline std::uint64_t RoundTwiceToDouble(std::uint64_t sign, std::int64_t field, std::uint64_t high,
                                         std::uint64_t low) {
-    constexpr std::uint64_t kHalf64 = std::uint64_t{1} << 63;
-    const std::uint64_t up64 =
-        static_cast<std::uint64_t>(low > kHalf64) | (static_cast<std::uint64_t>(low == kHalf64) & (high & 1));
-    std::uint64_t s = high + up64;
-    if (s < high) { // all 64 bits were ones: 2^64, one binade up
-        s = kHalf64;
-        ++field;
-    }
+    constexpr std::uint64_t kBandTop = (std::uint64_t{1} << 63) + (std::uint64_t{1} << 52);
+    constexpr std::uint64_t kBandWidth = std::uint64_t{1} << 53; // top - bottom
+    const std::uint64_t q = high >> 11;                          // 2^52 .. 2^53 - 1
+    const std::uint64_t r =
+        high << 53 | low >> 11 | static_cast<std::uint64_t>((low & 0x7FF) != 0);
+    // Above the band, or (odd) at its bottom or above: r > top - odd × (width + 1).
+    const auto up = static_cast<std::uint64_t>(r > kBandTop - ((q & 1) * (kBandWidth + 1)));
     if (!IsNormalField(field)) return kGeneralPath;
-    constexpr std::uint64_t kHalf53 = 0x400;
-    const std::uint64_t rest = s & 0x7FF;
-    std::uint64_t q = s >> 11; // 2^52 .. 2^53 - 1, then up to 2^53
-    q += static_cast<std::uint64_t>(rest > kHalf53) | (static_cast<std::uint64_t>(rest == kHalf53) & (q & 1));
-    return sign |
-           ((static_cast<std::uint64_t>(field) << kDoubleFractionBits) + (q - (std::uint64_t{1} << 52)));
+    return sign | ((static_cast<std::uint64_t>(field) << kDoubleFractionBits) + (q - (std::uint64_t{1} << 52)) + up);
 }
 
-// a + b for two normal doubles whose exponents differ by less than 64: the
-// larger significand with its leading bit at bit 62 of the high word, the
-// smaller one shifted right by the distance into the low word, so that the
-// sum or difference of the two words is exact before it is rounded.
+// a + b for two normal doubles: the larger significand with its leading bit
+// at bit 61 of the high word, the smaller one shifted right by the distance
+// of the exponents into the low word, so that the sum or difference of the
+// two words is exact before it is rounded. From a distance of 56 on, the
+// result is the larger operand whatever the smaller one is, so distances
+// beyond 63 are taken as 63.
 inline std::uint64_t AddNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) {
     // The larger magnitude first: for finite doubles the bits order them.
-    const std::uint64_t swap =
-        0 - static_cast<std::uint64_t>((bitsB & ~kDoubleSignBit) > (bitsA & ~kDoubleSignBit));
-    const std::uint64_t differ = (bitsA ^ bitsB) & swap;
-    const DoubleFields x = FieldsOf(bitsA ^ differ);
-    const DoubleFields y = FieldsOf(bitsB ^ differ);
-    const auto distance = static_cast<std::uint64_t>(x.field - y.field);
-    if ((NormalFieldBit(x.field) & NormalFieldBit(y.field) & static_cast<std::uint64_t>(distance < 64)) == 0)
-        return kGeneralPath;
-    const int d = static_cast<int>(distance);
-    const std::uint64_t large = x.significand << 10;
-    const std::uint64_t small = y.significand << 10;
+    const std::uint64_t magnitudeA = bitsA & ~kDoubleSignBit;
+    const std::uint64_t magnitudeB = bitsB & ~kDoubleSignBit;
+    const bool swap = magnitudeB > magnitudeA;
+    const std::uint64_t x = swap ? bitsB : bitsA; // with its sign, which the result takes
+    const std::uint64_t xMagnitude = swap ? magnitudeB : magnitudeA;
+    const std::uint64_t y = swap ? magnitudeA : magnitudeB;
+    // The operands such that no result leaves the normal doubles before it
+    // is rounded: x below the top binade (a sum can reach it, no further),
+    // y at least 2^53 ulps above the subnormals (a difference cannot cancel
+    // more than 53 bits). Both tests on the words' top bits at once.
+    constexpr std::uint64_t kBelowTopBinade = kDoubleSignBit - (std::uint64_t{0x7FE} << kDoubleFractionBits);
+    constexpr std::uint64_t kAboveSubnormals = std::uint64_t{54} << kDoubleFractionBits;
+    if (((xMagnitude + kBelowTopBinade) | (y - kAboveSubnormals)) >> 63 != 0) return kGeneralPath;
+    const std::uint64_t fieldX = xMagnitude >> kDoubleFractionBits;
+    const std::uint64_t distance = fieldX - (y >> kDoubleFractionBits);
+    const int d = static_cast<int>(distance < 63 ? distance : 63);
+    const std::uint64_t large = (x << 11 | kDoubleSignBit) >> 2;
+    const std::uint64_t small = (y << 11 | kDoubleSignBit) >> 2;
     const std::uint64_t smallHigh = small >> d;
     const std::uint64_t smallLow = small << 1 << (63 - d); // the bits shifted out; 0 for d = 0
-    // Signs that differ subtract: the two words of small negated, with the
-    // borrow from the low word. large >= small, so the result is not negative.
-    const std::uint64_t minus = 0 - ((x.sign ^ y.sign) >> 63);
-    const std::uint64_t low = (smallLow ^ minus) - minus;
-    const std::uint64_t high =
-        large + ((smallHigh ^ minus) - minus) - (minus & static_cast<std::uint64_t>(smallLow != 0));
-    if (high == 0) return kGeneralPath; // a cancellation to below 2^64 of these units, or to +0
-    const int shift = std::countl_zero(high);
+    // Signs that differ subtract: the two words of small negated, as their
+    // complement plus one. large >= small, so the result is not negative.
+    const std::uint64_t subtract = (bitsA ^ bitsB) >> 63;
+    const std::uint64_t minus = 0 - subtract;
+    const std::uint64_t low = (smallLow ^ minus) + subtract;
+    const std::uint64_t high = large + (smallHigh ^ minus) + static_cast<std::uint64_t>(low < subtract);
+    if (high == 0) return kGeneralPath; // an exact cancellation to +0
+    // The leading bit to bit 62: the sum's is at 62 or 61, a difference's at
+    // 61 or below.
+    const int shift = std::countl_zero(high) - 1;
     const std::uint64_t normalizedHigh = high << shift | low >> 1 >> (63 - shift);
-    return RoundTwiceToDouble(x.sign, x.field + 1 - shift, normalizedHigh, low << shift);
+    const std::uint64_t normalizedLow = low << shift;
+    // Rounded as RoundTwiceToDouble does, by adding below the 53rd bit the
+    // amount that carries into it exactly when the result rounds up. With r
+    // the 74 bits below that bit, as a fraction of it, the even one carries
+    // from r > 1/2 + 2^-12 on, the odd one from r >= 1/2 - 2^-12 on:
+    // 2^73 - 2^62 - 1 when even, 2^73 + 2^62 when odd, whose low words are
+    // each other's complement.
+    const std::uint64_t odd = normalizedHigh >> 10 & 1;
+    const std::uint64_t lowSum = normalizedLow + (0xBFFF'FFFF'FFFF'FFFF ^ (0 - odd));
+    const std::uint64_t rounded =
+        normalizedHigh + (0x1FF + odd) + static_cast<std::uint64_t>(lowSum < normalizedLow);
+    // The sign and field of x, less the shift; rounded >> 10 is 2^52 .. 2^53,
+    // and its leading bit adds the one that the leading bit's move to 62 took.
+    return (((x >> kDoubleFractionBits) - static_cast<std::uint64_t>(shift)) << kDoubleFractionBits) +
+           (rounded >> 10);
 }
 
 // a × b for two normal doubles: the 106-bit product of the significands,
