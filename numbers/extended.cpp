@@ -415,17 +415,17 @@ std::partial_ordering operator<=>(Extended a, Extended b) {
 
 namespace detail {
 
-double AddOnExtended(double a, double b) {
-    return (Extended::FromDouble(a) + Extended::FromDouble(b)).ToDouble();
+std::uint64_t AddOnExtended(std::uint64_t a, std::uint64_t b) {
+    return BitsOf((Extended::FromDouble(DoubleFromBits(a)) + Extended::FromDouble(DoubleFromBits(b))).ToDouble());
 }
-double SubtractOnExtended(double a, double b) {
-    return (Extended::FromDouble(a) - Extended::FromDouble(b)).ToDouble();
+std::uint64_t SubtractOnExtended(std::uint64_t a, std::uint64_t b) {
+    return BitsOf((Extended::FromDouble(DoubleFromBits(a)) - Extended::FromDouble(DoubleFromBits(b))).ToDouble());
 }
-double MultiplyOnExtended(double a, double b) {
-    return (Extended::FromDouble(a) * Extended::FromDouble(b)).ToDouble();
+std::uint64_t MultiplyOnExtended(std::uint64_t a, std::uint64_t b) {
+    return BitsOf((Extended::FromDouble(DoubleFromBits(a)) * Extended::FromDouble(DoubleFromBits(b))).ToDouble());
 }
-double DivideOnExtended(double a, double b) {
-    return (Extended::FromDouble(a) / Extended::FromDouble(b)).ToDouble();
+std::uint64_t DivideOnExtended(std::uint64_t a, std::uint64_t b) {
+    return BitsOf((Extended::FromDouble(DoubleFromBits(a)) / Extended::FromDouble(DoubleFromBits(b))).ToDouble());
 }
 
 } // namespace detail

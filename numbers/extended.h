@@ -130,24 +130,29 @@ private:
 //   AddDoubles(1, 0x1.8p-53)             == 0x1.0000000000001p0
 //   AddDoubles(1, 0x1.0000000000001p-53) == 1                    (2^-105 lost at 64 bits: a tie)
 inline double AddDoubles(double a, double b) {
-    const std::uint64_t sum = detail::AddNormalDoubles(detail::BitsOf(a), detail::BitsOf(b));
-    return sum != detail::kGeneralPath ? std::bit_cast<double>(sum) : detail::AddOnExtended(a, b);
+    const std::uint64_t x = detail::BitsOf(a);
+    const std::uint64_t y = detail::BitsOf(b);
+    const std::uint64_t sum = detail::AddNormalDoubles(x, y);
+    return detail::DoubleFromBits(sum != detail::kGeneralPath ? sum : detail::AddOnExtended(x, y));
 }
 inline double SubtractDoubles(double a, double b) {
-    const std::uint64_t difference =
-        detail::AddNormalDoubles(detail::BitsOf(a), detail::BitsOf(b) ^ detail::kDoubleSignBit);
-    return difference != detail::kGeneralPath ? std::bit_cast<double>(difference)
-                                              : detail::SubtractOnExtended(a, b);
+    const std::uint64_t x = detail::BitsOf(a);
+    const std::uint64_t y = detail::BitsOf(b);
+    const std::uint64_t difference = detail::AddNormalDoubles(x, y ^ detail::kDoubleSignBit);
+    return detail::DoubleFromBits(difference != detail::kGeneralPath ? difference
+                                                                     : detail::SubtractOnExtended(x, y));
 }
 inline double MultiplyDoubles(double a, double b) {
-    const std::uint64_t product = detail::MultiplyNormalDoubles(detail::BitsOf(a), detail::BitsOf(b));
-    return product != detail::kGeneralPath ? std::bit_cast<double>(product)
-                                           : detail::MultiplyOnExtended(a, b);
+    const std::uint64_t x = detail::BitsOf(a);
+    const std::uint64_t y = detail::BitsOf(b);
+    const std::uint64_t product = detail::MultiplyNormalDoubles(x, y);
+    return detail::DoubleFromBits(product != detail::kGeneralPath ? product : detail::MultiplyOnExtended(x, y));
 }
 inline double DivideDoubles(double a, double b) {
-    const std::uint64_t quotient = detail::DivideNormalDoubles(detail::BitsOf(a), detail::BitsOf(b));
-    return quotient != detail::kGeneralPath ? std::bit_cast<double>(quotient)
-                                            : detail::DivideOnExtended(a, b);
+    const std::uint64_t x = detail::BitsOf(a);
+    const std::uint64_t y = detail::BitsOf(b);
+    const std::uint64_t quotient = detail::DivideNormalDoubles(x, y);
+    return detail::DoubleFromBits(quotient != detail::kGeneralPath ? quotient : detail::DivideOnExtended(x, y));
 }
 
 // A normal double in a few shifts: the biases differ by 16383 - 1023, the

@@ -55,62 +55,42 @@ inline QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::
 #endif
 }
 
-// A double's fields, read from its bits.
-struct DoubleFields {
-    std::uint64_t sign;        // the sign bit in place
-    std::int64_t field;        // the biased exponent
-    std::uint64_t significand; // 2^52 .. 2^53 - 1 for a normal value
-};
-
-inline DoubleFields FieldsOf(std::uint64_t bits) {
-    return {bits & kDoubleSignBit, static_cast<std::int64_t>(bits >> kDoubleFractionBits & 0x7FF),
-            (bits & kDoubleFractionMask) | std::uint64_t{1} << kDoubleFractionBits};
-}
-
-inline bool IsNormalField(std::int64_t field) { return static_cast<std::uint64_t>(field - 1) < 0x7FE; }
-// The same as 0 or 1, so that several tests combine with & into one branch.
-inline std::uint64_t NormalFieldBit(std::int64_t field) { return IsNormalField(field) ? 1 : 0; }
-
 // The short paths below take random operands at full speed only without a
-// branch on their bits: every choice between two values is a select.
+// branch on their bits: every choice between two values is a select, and
+// the few branches are taken by about one pair in a hundred.
 
 // The short paths give a double's bits, or 0 (a zero, which none of them
 // makes) when the general path must decide.
 inline constexpr std::uint64_t kGeneralPath = 0;
 
-// The value (high + low / 2^64) × 2^(field - 1023 - 63), high with its top
-// bit set and nothing below low, rounded to 64 bits and then to 53, each to
-// nearest, ties to even: kGeneralPath when the leading bit lies outside the
-// normal doubles. A carry from the rounding out of the top field gives the
-// infinity's encoding.
+// Rounding twice, to 64 bits and then to 53, as rounding once. Let r be the
+// part of a value below the last of its 53 bits, in units of that bit.
+// Rounding to 64 bits moves r to a multiple of 2^-11, and it lands on
+// exactly 1/2 for every r from 1/2 - 2^-12 to 1/2 + 2^-12 (a tie at 64 bits
+// goes to the even neighbour, which is 1/2 there); the second rounding then
+// goes to the even 53-bit neighbour. Outside that band both roundings go the
+// way one rounding to nearest goes: up above it, down below it, a carry out
+// of the top included.
 //
-// The two roundings are done as one. Let r be the part below the last of the
-// 53 bits, in units of that bit. Rounding to 64 bits first moves r to a
-// multiple of 2^-11, and it lands on exactly 1/2 for every r from
-// 1/2 - 2^-12 to 1/2 + 2^-12, both ends included (a tie at 64 bits goes to
-// the even neighbour, which is 1/2 there). So the result rounds up for r
-// above that band, down below it, and to even inside it. With r × 2^64 in a
-// word whose last bit also carries whether anything below it is nonzero,
-// the band's ends (both even) compare as the exact r would.
-inline std::uint64_t RoundTwiceToDouble(std::uint64_t sign, std::int64_t field, std::uint64_t high,
-                                        std::uint64_t low) {
-    constexpr std::uint64_t kBandTop = (std::uint64_t{1} << 63) + (std::uint64_t{1} << 52);
-    constexpr std::uint64_t kBandWidth = std::uint64_t{1} << 53; // top - bottom
-    const std::uint64_t q = high >> 11;                          // 2^52 .. 2^53 - 1
-    const std::uint64_t r =
-        high << 53 | low >> 11 | static_cast<std::uint64_t>((low & 0x7FF) != 0);
-    // Above the band, or (odd) at its bottom or above: r > top - odd × (width + 1).
-    const auto up = static_cast<std::uint64_t>(r > kBandTop - ((q & 1) * (kBandWidth + 1)));
-    if (!IsNormalField(field)) return kGeneralPath;
-    return sign | ((static_cast<std::uint64_t>(field) << kDoubleFractionBits) + (q - (std::uint64_t{1} << 52)) + up);
+// The short paths hold their result with its leading bit at bit 62 of a
+// word, r in the ten bits below the 53, and what the word leaves out within
+// `slack` units of its last bit either way. Away from the band by more than
+// that, adding 0x1FF carries into the 53 bits exactly when one rounding
+// would; near it the general path decides.
+template <std::uint64_t kSlack>
+constexpr bool NearHalf(std::uint64_t word) {
+    return (word & 0x3FF) - (0x200 - kSlack) <= 2 * kSlack;
 }
+// The 53 bits rounded: 2^52 .. 2^53, whose leading bit adds one to the field.
+constexpr std::uint64_t RoundedTop(std::uint64_t word) { return (word + 0x1FF) >> 10; }
+
+// A normal double's significand with its leading bit at bit 63.
+constexpr std::uint64_t SignificandAt63(std::uint64_t bits) { return bits << 11 | kDoubleSignBit; }
 
 // a + b for two normal doubles: the larger significand with its leading bit
-// at bit 61 of the high word, the smaller one shifted right by the distance
-// of the exponents into the low word, so that the sum or difference of the
-// two words is exact before it is rounded. From a distance of 56 on, the
-// result is the larger operand whatever the smaller one is, so distances
-// beyond 63 are taken as 63.
+// at bit 62 of a word, the smaller one shifted right by the distance of the
+// exponents and its bits below the word dropped, so that the sum or
+// difference of the two words lies within one unit of the exact one.
 inline std::uint64_t AddNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) {
     // The larger magnitude first: for finite doubles the bits order them.
     const std::uint64_t magnitudeA = bitsA & ~kDoubleSignBit;
@@ -126,81 +106,96 @@ inline std::uint64_t AddNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) 
     constexpr std::uint64_t kBelowTopBinade = kDoubleSignBit - (std::uint64_t{0x7FE} << kDoubleFractionBits);
     constexpr std::uint64_t kAboveSubnormals = std::uint64_t{54} << kDoubleFractionBits;
     if (((xMagnitude + kBelowTopBinade) | (y - kAboveSubnormals)) >> 63 != 0) return kGeneralPath;
-    const std::uint64_t fieldX = xMagnitude >> kDoubleFractionBits;
-    const std::uint64_t distance = fieldX - (y >> kDoubleFractionBits);
-    const int d = static_cast<int>(distance < 63 ? distance : 63);
-    const std::uint64_t large = (x << 11 | kDoubleSignBit) >> 2;
-    const std::uint64_t small = (y << 11 | kDoubleSignBit) >> 2;
-    const std::uint64_t smallHigh = small >> d;
-    const std::uint64_t smallLow = small << 1 << (63 - d); // the bits shifted out; 0 for d = 0
-    // Signs that differ subtract: the two words of small negated, as their
-    // complement plus one. large >= small, so the result is not negative.
-    const std::uint64_t subtract = (bitsA ^ bitsB) >> 63;
-    const std::uint64_t minus = 0 - subtract;
-    const std::uint64_t low = (smallLow ^ minus) + subtract;
-    const std::uint64_t high = large + (smallHigh ^ minus) + static_cast<std::uint64_t>(low < subtract);
-    if (high == 0) return kGeneralPath; // an exact cancellation to +0
-    // The leading bit to bit 62: the sum's is at 62 or 61, a difference's at
-    // 61 or below.
-    const int shift = std::countl_zero(high) - 1;
-    const std::uint64_t normalizedHigh = high << shift | low >> 1 >> (63 - shift);
-    const std::uint64_t normalizedLow = low << shift;
-    // Rounded as RoundTwiceToDouble does, by adding below the 53rd bit the
-    // amount that carries into it exactly when the result rounds up. With r
-    // the 74 bits below that bit, as a fraction of it, the even one carries
-    // from r > 1/2 + 2^-12 on, the odd one from r >= 1/2 - 2^-12 on:
-    // 2^73 - 2^62 - 1 when even, 2^73 + 2^62 when odd, whose low words are
-    // each other's complement.
-    const std::uint64_t odd = normalizedHigh >> 10 & 1;
-    const std::uint64_t lowSum = normalizedLow + (0xBFFF'FFFF'FFFF'FFFF ^ (0 - odd));
-    const std::uint64_t rounded =
-        normalizedHigh + (0x1FF + odd) + static_cast<std::uint64_t>(lowSum < normalizedLow);
-    // The sign and field of x, less the shift; rounded >> 10 is 2^52 .. 2^53,
-    // and its leading bit adds the one that the leading bit's move to 62 took.
-    return (((x >> kDoubleFractionBits) - static_cast<std::uint64_t>(shift)) << kDoubleFractionBits) +
-           (rounded >> 10);
+    // Each significand at bit 63, shifted right one further than the
+    // distance of the exponents, both ways at once, so that the shift need
+    // not wait for the larger one to be chosen. From a distance of 63 on, the
+    // shifted word is 0: it still lies within one unit.
+    const std::uint64_t fieldA = magnitudeA >> kDoubleFractionBits;
+    const std::uint64_t fieldB = magnitudeB >> kDoubleFractionBits;
+    const std::uint64_t distanceAB = fieldA - fieldB + 1;
+    const std::uint64_t distanceBA = fieldB - fieldA + 1;
+    const std::uint64_t significandA = SignificandAt63(bitsA);
+    const std::uint64_t significandB = SignificandAt63(bitsB);
+    const std::uint64_t shiftedA = significandA >> (distanceBA & 63);
+    const std::uint64_t shiftedB = significandB >> (distanceAB & 63);
+    const std::uint64_t large = (swap ? significandB : significandA) >> 1;
+    const std::uint64_t distance = swap ? distanceBA : distanceAB;
+    const std::uint64_t small = distance < 64 ? (swap ? shiftedA : shiftedB) : 0;
+    // Signs that differ subtract, small's complement plus one; large >=
+    // small, so the result is not negative, and below 2^64 either way.
+    const std::uint64_t minus = 0 - ((bitsA ^ bitsB) >> 63);
+    const std::uint64_t sum = (large - minus) + (small ^ minus);
+    // The leading bit to bit 63: a sum's is at 63 or 62, and a difference's
+    // at 62 or 61 unless the operands are less than two binades apart.
+    // 2 >> (sum >> 62) is 2, 1, 0, 0 for the leading bit at 61, 62, 63.
+    int shift = 2 >> (sum >> 62);
+    std::uint64_t normalized = sum << shift;
+    if (normalized < kDoubleSignBit) {
+        // More cancelled: no bit was dropped, and the difference has at most
+        // 53 bits, exact at any shift.
+        if (sum == 0) return kGeneralPath; // +0
+        shift = std::countl_zero(sum);
+        normalized = sum << shift;
+    }
+    // At bit 62, the dropped unit is at most two units of the word, and the
+    // bit shifted out at most one.
+    const std::uint64_t word = normalized >> 1;
+    if (NearHalf<2>(word)) return kGeneralPath;
+    // The sign and field of x, less the shift; the rounded 53 bits add the
+    // one that the leading bit's move from 62 to 63 takes, and never make 0.
+    const std::uint64_t result =
+        (((x >> kDoubleFractionBits) - static_cast<std::uint64_t>(shift)) << kDoubleFractionBits) +
+        RoundedTop(word);
+    if (result == kGeneralPath) __builtin_unreachable();
+    return result;
 }
 
-// a × b for two normal doubles: the 106-bit product of the significands,
-// exact in the top of 128 bits.
+// Magnitudes from 2^-510 to below 2^512: a product or a quotient of two of
+// them is a normal double before it is rounded.
+constexpr bool InProductRange(std::uint64_t magnitude) {
+    constexpr std::uint64_t kLowest = std::uint64_t{1023 - 510} << kDoubleFractionBits;
+    constexpr std::uint64_t kWidth = std::uint64_t{1022} << kDoubleFractionBits;
+    return magnitude - kLowest < kWidth;
+}
+
+// a × b: the 106-bit product of the significands is exact in 128 bits, and
+// its high word, with the leading bit moved to 62, leaves out less than one
+// unit.
 inline std::uint64_t MultiplyNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) {
-    const DoubleFields x = FieldsOf(bitsA);
-    const DoubleFields y = FieldsOf(bitsB);
-    if ((NormalFieldBit(x.field) & NormalFieldBit(y.field)) == 0) return kGeneralPath;
-    const Uint128 p = Uint128::Multiply(x.significand << 11, y.significand << 11);
-    // The product lies in [2^126, 2^128): one bit to the left below 2^127.
-    const std::uint64_t top = p.High() >> 63;
-    const std::uint64_t shift = 1 - top;
-    const std::uint64_t high = p.High() << shift | (p.Low() >> 63 & shift);
-    return RoundTwiceToDouble(x.sign ^ y.sign, x.field + y.field - 1023 + static_cast<std::int64_t>(top),
-                              high, p.Low() << shift);
+    const std::uint64_t magnitudeA = bitsA & ~kDoubleSignBit;
+    const std::uint64_t magnitudeB = bitsB & ~kDoubleSignBit;
+    if (!InProductRange(magnitudeA) || !InProductRange(magnitudeB)) return kGeneralPath;
+    const std::uint64_t product = Uint128::Multiply(SignificandAt63(bitsA), SignificandAt63(bitsB)).High();
+    // In [2^62, 2^64): at bit 63 the leading bit moves one to the right.
+    const std::uint64_t top = product >> 63;
+    const std::uint64_t word = product >> top;
+    if (NearHalf<1>(word)) return kGeneralPath;
+    const std::uint64_t field = (magnitudeA >> kDoubleFractionBits) + (magnitudeB >> kDoubleFractionBits) - 1023 + top;
+    return ((bitsA ^ bitsB) & kDoubleSignBit) | (((field - 1) << kDoubleFractionBits) + RoundedTop(word));
 }
 
-// a / b for two normal doubles: a 64-bit quotient with its top bit set, and
-// the remainder against half the divisor as the bits below it.
+// a / b: a 64-bit quotient with its leading bit at 63, which the move to 62
+// leaves within one unit (the remainder is not needed).
 inline std::uint64_t DivideNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) {
-    const DoubleFields x = FieldsOf(bitsA);
-    const DoubleFields y = FieldsOf(bitsB);
-    if ((NormalFieldBit(x.field) & NormalFieldBit(y.field)) == 0) return kGeneralPath;
-    const std::uint64_t d = y.significand << 11;
-    // n / d in [1, 2): n × 2^63 / d; in (1/2, 1): n × 2^64 / d. The high
-    // word is below d either way, so the quotient fits 64 bits.
-    const auto one = static_cast<std::uint64_t>(x.significand >= y.significand);
-    const QuotientRemainder f = DivideWide(x.significand << (11 - one), 0, d);
-    const std::uint64_t r = f.remainder;
-    // 3/4 above a half, 1/2 at it, 1/2^64 below it but not 0.
-    const auto above = static_cast<std::uint64_t>(r > d - r);
-    const auto atOrAbove = static_cast<std::uint64_t>(r >= d - r);
-    const std::uint64_t rest =
-        above << 62 | atOrAbove << 63 | (static_cast<std::uint64_t>(r != 0) & (atOrAbove ^ 1));
-    return RoundTwiceToDouble(x.sign ^ y.sign, x.field - y.field + 1022 + static_cast<std::int64_t>(one),
-                              f.quotient, rest);
+    const std::uint64_t magnitudeA = bitsA & ~kDoubleSignBit;
+    const std::uint64_t magnitudeB = bitsB & ~kDoubleSignBit;
+    if (!InProductRange(magnitudeA) || !InProductRange(magnitudeB)) return kGeneralPath;
+    const std::uint64_t n = SignificandAt63(bitsA);
+    const std::uint64_t d = SignificandAt63(bitsB);
+    // n / d in [1, 2): (n / 2) × 2^64 / d; in (1/2, 1): n × 2^64 / d. The
+    // high word is below d either way, so the quotient fits 64 bits.
+    const auto one = static_cast<std::uint64_t>(n >= d);
+    const std::uint64_t word = DivideWide(n >> one, 0, d).quotient >> 1;
+    if (NearHalf<1>(word)) return kGeneralPath;
+    const std::uint64_t field = (magnitudeA >> kDoubleFractionBits) - (magnitudeB >> kDoubleFractionBits) + 1022 + one;
+    return ((bitsA ^ bitsB) & kDoubleSignBit) | (((field - 1) << kDoubleFractionBits) + RoundedTop(word));
 }
 
-// The general paths: the operation on Extended values, rounded to double.
-double AddOnExtended(double a, double b);
-double SubtractOnExtended(double a, double b);
-double MultiplyOnExtended(double a, double b);
-double DivideOnExtended(double a, double b);
+// The general paths: the operation on Extended values, rounded to double,
+// from and to the doubles' bits.
+std::uint64_t AddOnExtended(std::uint64_t a, std::uint64_t b);
+std::uint64_t SubtractOnExtended(std::uint64_t a, std::uint64_t b);
+std::uint64_t MultiplyOnExtended(std::uint64_t a, std::uint64_t b);
+std::uint64_t DivideOnExtended(std::uint64_t a, std::uint64_t b);
 
 } // namespace basecalc::detail
