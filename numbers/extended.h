@@ -123,8 +123,9 @@ private:
 // to the 64-bit significand, then to double, subnormals kept and an infinity
 // beyond the largest double, the same bits as
 // (Extended::FromDouble(a) + Extended::FromDouble(b)).ToDouble() and so on.
-// Two normal operands with a normal result take a short path on their 53-bit
-// significands that builds no Extended value; everything else goes that way.
+// Operands of ordinary magnitudes take a short path on their 53-bit
+// significands that builds no Extended value, unless the result lies near a
+// tie below its last bit; everything else goes that way.
 //
 //   AddDoubles(1, 0x1p-53)               == 1                    (a tie at 53 bits, to even)
 //   AddDoubles(1, 0x1.8p-53)             == 0x1.0000000000001p0

@@ -1,7 +1,7 @@
 #pragma once
 // The short paths of + - × ÷ on two doubles (AddDoubles and its kin in
 // numbers/extended.h), inline so that a caller's loop keeps them without a
-// call: two normal operands with a normal result, straight from their 53-bit
+// call: operands of ordinary magnitudes, straight from their 53-bit
 // significands to the double, rounded to 64 bits and then to 53. Everything
 // else goes to the general paths through Extended.
 

@@ -50,7 +50,7 @@ struct Row {
 };
 
 // Where rounding once to 53 bits would give another double, the row says so.
-constexpr std::array<Row, 28> kRows = {{
+constexpr std::array<Row, 30> kRows = {{
     {"tie at 53 bits, down to even", '+', 1, 0x1p-53, 1},
     {"tie at 53 bits, up to even", '+', 0x1.0000000000001p0, 0x1p-53, 0x1.0000000000002p0},
     {"sticky lost at 64 bits leaves a tie (once: up)", '+', 1, 0x1.0000000000001p-53, 1},
@@ -69,6 +69,9 @@ constexpr std::array<Row, 28> kRows = {{
     {"64-bit rounding makes a tie, carry out (once: down)", '+', 0x1.fffffffffffffp0, 0x1.fffffffffffffp-54,
      2},
     {"operands 64 binades apart", '-', 1, 0x1.fffffffffffffp-64, 1},
+    {"a difference a binade down, near a tie below its last bit", '-', 0x1.000000000005ep+0,
+     0x1.2fbff92fcf69p-44, 0x1.ffffffffffe5cp-1},
+    {"the same, 15 binades apart", '-', 0x1.000000000003dp+0, 0x1.5ba8fd56f5fffp-15, 0x1.fffa915c0aabcp-1},
     {"product: sticky lost at 64 bits (once: up)", '*', 0x1.0000002p0, 0x1.0000004000002p0,
      0x1.0000006000002p0},
     {"product, operands swapped", '*', 0x1.0000002000002p0, 0x1.0000004p0, 0x1.0000006000002p0},
@@ -154,6 +157,36 @@ TEST(DoubleArithmetic, SameAsThroughExtendedOnRandomPairs) {
             }
         }
         EXPECT_EQ(mismatches, 0) << op;
+    }
+}
+
+// Pairs whose exact result lies near one half of its last bit, where
+// rounding to 64 bits and then to 53 may differ from rounding once and the
+// short paths must leave the choice to the general one: the 64-bit result
+// ends in bits near 0x400. Drawn from the random pairs, about one in sixty.
+TEST(DoubleArithmetic, SameAsThroughExtendedNearATie) {
+    for (const char op : kOps) {
+        DoubleSource source(0x6e656172 + static_cast<std::uint64_t>(op));
+        int nearTie = 0;
+        int mismatches = 0;
+        for (int i = 0; i < 400000; ++i) {
+            const double a = source.Next(1);
+            const double b = source.Next(a);
+            const Extended x = Extended::FromDouble(a);
+            const Extended y = Extended::FromDouble(b);
+            const Extended exact = op == '+' ? x + y : op == '-' ? x - y : op == '*' ? x * y : x / y;
+            const std::uint64_t ending = exact.Significand() & 0x7FF;
+            if (!exact.IsFinite() || ending < 0x400 - 16 || ending > 0x400 + 16) continue;
+            ++nearTie;
+            const auto ours = std::bit_cast<std::uint64_t>(Ours(op, a, b));
+            const auto reference = std::bit_cast<std::uint64_t>(exact.ToDouble());
+            if (ours != reference && ++mismatches <= 10) {
+                ADD_FAILURE() << Bits(a) << ' ' << op << ' ' << Bits(b) << ": " << Bits(Ours(op, a, b))
+                              << ", through Extended " << Bits(exact.ToDouble());
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << op;
+        EXPECT_GT(nearTie, 2000) << op;
     }
 }
 
