@@ -13,24 +13,27 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace {
 
 using basecalc::Extended;
 
 // Operand pairs of ordinary magnitudes (2^-40 .. 2^40, either sign), taken
-// in turn so that no branch predictor learns one pair.
+// in turn, and more of them than a branch predictor can learn: with 4096,
+// the outcomes of a branch on which operand is larger repeat often enough to
+// be learned, and such a branch looks free. 2^16 pairs (1 MiB) are read in
+// order, which the prefetch keeps ahead of.
 struct Pair {
     double a;
     double b;
 };
-constexpr std::size_t kPairCount = 4096;
+constexpr std::size_t kPairCount = std::size_t{1} << 16;
 
-std::array<Pair, kPairCount> MakePairs() {
+std::vector<Pair> MakePairs() {
     std::mt19937_64 generator(20261224);
     std::uniform_int_distribution<std::uint64_t> fraction(0, (std::uint64_t{1} << 52) - 1);
     std::uniform_int_distribution<std::uint64_t> exponent(1023 - 40, 1023 + 40);
@@ -38,11 +41,11 @@ std::array<Pair, kPairCount> MakePairs() {
     auto random = [&] {
         return std::bit_cast<double>(sign(generator) << 63 | exponent(generator) << 52 | fraction(generator));
     };
-    std::array<Pair, kPairCount> pairs{};
+    std::vector<Pair> pairs(kPairCount);
     for (Pair& p : pairs) p = {random(), random()};
     return pairs;
 }
-const std::array<Pair, kPairCount> kPairs = MakePairs();
+const std::vector<Pair> kPairs = MakePairs();
 
 enum class Op { kAdd, kSubtract, kMultiply, kDivide };
 

@@ -84,6 +84,13 @@ constexpr bool NearHalf(std::uint64_t word) {
 // The 53 bits rounded: 2^52 .. 2^53, whose leading bit adds one to the field.
 constexpr std::uint64_t RoundedTop(std::uint64_t word) { return (word + 0x1FF) >> 10; }
 
+// ifSet where mask is all ones, ifClear where it is 0: a choice that the
+// compiler keeps free of a branch, where a ternary on random operands may
+// become one that fails half the time.
+constexpr std::uint64_t Select(std::uint64_t mask, std::uint64_t ifSet, std::uint64_t ifClear) {
+    return ifClear ^ ((ifSet ^ ifClear) & mask);
+}
+
 // A normal double's significand with its leading bit at bit 63.
 constexpr std::uint64_t SignificandAt63(std::uint64_t bits) { return bits << 11 | kDoubleSignBit; }
 
@@ -95,10 +102,10 @@ inline std::uint64_t AddNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) 
     // The larger magnitude first: for finite doubles the bits order them.
     const std::uint64_t magnitudeA = bitsA & ~kDoubleSignBit;
     const std::uint64_t magnitudeB = bitsB & ~kDoubleSignBit;
-    const bool swap = magnitudeB > magnitudeA;
-    const std::uint64_t x = swap ? bitsB : bitsA; // with its sign, which the result takes
-    const std::uint64_t xMagnitude = swap ? magnitudeB : magnitudeA;
-    const std::uint64_t y = swap ? magnitudeA : magnitudeB;
+    const std::uint64_t swap = 0 - static_cast<std::uint64_t>(magnitudeB > magnitudeA);
+    const std::uint64_t x = Select(swap, bitsB, bitsA); // with its sign, which the result takes
+    const std::uint64_t xMagnitude = Select(swap, magnitudeB, magnitudeA);
+    const std::uint64_t y = Select(swap, magnitudeA, magnitudeB);
     // The operands such that no result leaves the normal doubles before it
     // is rounded: x below the top binade (a sum can reach it, no further),
     // y at least 2^53 ulps above the subnormals (a difference cannot cancel
@@ -118,9 +125,9 @@ inline std::uint64_t AddNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) 
     const std::uint64_t significandB = SignificandAt63(bitsB);
     const std::uint64_t shiftedA = significandA >> (distanceBA & 63);
     const std::uint64_t shiftedB = significandB >> (distanceAB & 63);
-    const std::uint64_t large = (swap ? significandB : significandA) >> 1;
-    const std::uint64_t distance = swap ? distanceBA : distanceAB;
-    const std::uint64_t small = distance < 64 ? (swap ? shiftedA : shiftedB) : 0;
+    const std::uint64_t large = Select(swap, significandB, significandA) >> 1;
+    const std::uint64_t distance = Select(swap, distanceBA, distanceAB);
+    const std::uint64_t small = Select(swap, shiftedA, shiftedB) & (0 - static_cast<std::uint64_t>(distance < 64));
     // Signs that differ subtract, small's complement plus one; large >=
     // small, so the result is not negative, and below 2^64 either way.
     const std::uint64_t minus = 0 - ((bitsA ^ bitsB) >> 63);
