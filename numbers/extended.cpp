@@ -416,16 +416,20 @@ std::partial_ordering operator<=>(Extended a, Extended b) {
 namespace detail {
 
 std::uint64_t AddOnExtended(std::uint64_t a, std::uint64_t b) {
-    return BitsOf((Extended::FromDouble(DoubleFromBits(a)) + Extended::FromDouble(DoubleFromBits(b))).ToDouble());
+    return BitsOf(
+        (Extended::FromDouble(DoubleFromBits(a)) + Extended::FromDouble(DoubleFromBits(b))).ToDouble());
 }
 std::uint64_t SubtractOnExtended(std::uint64_t a, std::uint64_t b) {
-    return BitsOf((Extended::FromDouble(DoubleFromBits(a)) - Extended::FromDouble(DoubleFromBits(b))).ToDouble());
+    return BitsOf(
+        (Extended::FromDouble(DoubleFromBits(a)) - Extended::FromDouble(DoubleFromBits(b))).ToDouble());
 }
 std::uint64_t MultiplyOnExtended(std::uint64_t a, std::uint64_t b) {
-    return BitsOf((Extended::FromDouble(DoubleFromBits(a)) * Extended::FromDouble(DoubleFromBits(b))).ToDouble());
+    return BitsOf(
+        (Extended::FromDouble(DoubleFromBits(a)) * Extended::FromDouble(DoubleFromBits(b))).ToDouble());
 }
 std::uint64_t DivideOnExtended(std::uint64_t a, std::uint64_t b) {
-    return BitsOf((Extended::FromDouble(DoubleFromBits(a)) / Extended::FromDouble(DoubleFromBits(b))).ToDouble());
+    return BitsOf(
+        (Extended::FromDouble(DoubleFromBits(a)) / Extended::FromDouble(DoubleFromBits(b))).ToDouble());
 }
 
 } // namespace detail

@@ -147,13 +147,15 @@ inline double MultiplyDoubles(double a, double b) {
     const std::uint64_t x = detail::BitsOf(a);
     const std::uint64_t y = detail::BitsOf(b);
     const std::uint64_t product = detail::MultiplyNormalDoubles(x, y);
-    return detail::DoubleFromBits(product != detail::kGeneralPath ? product : detail::MultiplyOnExtended(x, y));
+    return detail::DoubleFromBits(product != detail::kGeneralPath ? product
+                                                                  : detail::MultiplyOnExtended(x, y));
 }
 inline double DivideDoubles(double a, double b) {
     const std::uint64_t x = detail::BitsOf(a);
     const std::uint64_t y = detail::BitsOf(b);
     const std::uint64_t quotient = detail::DivideNormalDoubles(x, y);
-    return detail::DoubleFromBits(quotient != detail::kGeneralPath ? quotient : detail::DivideOnExtended(x, y));
+    return detail::DoubleFromBits(quotient != detail::kGeneralPath ? quotient
+                                                                   : detail::DivideOnExtended(x, y));
 }
 
 // A normal double in a few shifts: the biases differ by 16383 - 1023, the

@@ -127,7 +127,8 @@ inline std::uint64_t AddNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) 
     const std::uint64_t shiftedB = significandB >> (distanceAB & 63);
     const std::uint64_t large = Select(swap, significandB, significandA) >> 1;
     const std::uint64_t distance = Select(swap, distanceBA, distanceAB);
-    const std::uint64_t small = Select(swap, shiftedA, shiftedB) & (0 - static_cast<std::uint64_t>(distance < 64));
+    const std::uint64_t small =
+        Select(swap, shiftedA, shiftedB) & (0 - static_cast<std::uint64_t>(distance < 64));
     // Signs that differ subtract, small's complement plus one; large >=
     // small, so the result is not negative, and below 2^64 either way.
     const std::uint64_t minus = 0 - ((bitsA ^ bitsB) >> 63);
@@ -177,7 +178,8 @@ inline std::uint64_t MultiplyNormalDoubles(std::uint64_t bitsA, std::uint64_t bi
     const std::uint64_t top = product >> 63;
     const std::uint64_t word = product >> top;
     if (NearHalf<1>(word)) return kGeneralPath;
-    const std::uint64_t field = (magnitudeA >> kDoubleFractionBits) + (magnitudeB >> kDoubleFractionBits) - 1023 + top;
+    const std::uint64_t field =
+        (magnitudeA >> kDoubleFractionBits) + (magnitudeB >> kDoubleFractionBits) - 1023 + top;
     return ((bitsA ^ bitsB) & kDoubleSignBit) | (((field - 1) << kDoubleFractionBits) + RoundedTop(word));
 }
 
@@ -194,7 +196,8 @@ inline std::uint64_t DivideNormalDoubles(std::uint64_t bitsA, std::uint64_t bits
     const auto one = static_cast<std::uint64_t>(n >= d);
     const std::uint64_t word = DivideWide(n >> one, 0, d).quotient >> 1;
     if (NearHalf<1>(word)) return kGeneralPath;
-    const std::uint64_t field = (magnitudeA >> kDoubleFractionBits) - (magnitudeB >> kDoubleFractionBits) + 1022 + one;
+    const std::uint64_t field =
+        (magnitudeA >> kDoubleFractionBits) - (magnitudeB >> kDoubleFractionBits) + 1022 + one;
     return ((bitsA ^ bitsB) & kDoubleSignBit) | (((field - 1) << kDoubleFractionBits) + RoundedTop(word));
 }
 
