@@ -75,14 +75,17 @@ inline constexpr std::uint64_t kGeneralPath = 0;
 // The short paths hold their result with its leading bit at bit 62 of a
 // word, r in the ten bits below the 53, and what the word leaves out within
 // `slack` units of its last bit either way. Away from the band by more than
-// that, adding 0x1FF carries into the 53 bits exactly when one rounding
-// would; near it the general path decides.
+// that, rounding the word once to 53 bits is right; near it the general path
+// decides, unless the word is exact: then only an exact half lies in the
+// band, a tie, which goes to even.
 template <std::uint64_t kSlack>
 constexpr bool NearHalf(std::uint64_t word) {
     return (word & 0x3FF) - (0x200 - kSlack) <= 2 * kSlack;
 }
-// The 53 bits rounded: 2^52 .. 2^53, whose leading bit adds one to the field.
-constexpr std::uint64_t RoundedTop(std::uint64_t word) { return (word + 0x1FF) >> 10; }
+// The 53 bits rounded: 2^52 .. 2^53, whose leading bit adds one to the
+// field. An exact half goes to the even neighbour; near the band only an
+// exact word gets here.
+constexpr std::uint64_t RoundedTop(std::uint64_t word) { return (word + 0x1FF + (word >> 10 & 1)) >> 10; }
 
 // ifSet where mask is all ones, ifClear where it is 0: a choice that the
 // compiler keeps free of a branch, where a ternary on random operands may
@@ -104,31 +107,29 @@ inline std::uint64_t AddNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) 
     const std::uint64_t magnitudeB = bitsB & ~kDoubleSignBit;
     const std::uint64_t swap = 0 - static_cast<std::uint64_t>(magnitudeB > magnitudeA);
     const std::uint64_t x = Select(swap, bitsB, bitsA); // with its sign, which the result takes
-    const std::uint64_t xMagnitude = Select(swap, magnitudeB, magnitudeA);
-    const std::uint64_t y = Select(swap, magnitudeA, magnitudeB);
     // The operands such that no result leaves the normal doubles before it
-    // is rounded: x below the top binade (a sum can reach it, no further),
-    // y at least 2^53 ulps above the subnormals (a difference cannot cancel
-    // more than 53 bits). Both tests on the words' top bits at once.
-    constexpr std::uint64_t kBelowTopBinade = kDoubleSignBit - (std::uint64_t{0x7FE} << kDoubleFractionBits);
-    constexpr std::uint64_t kAboveSubnormals = std::uint64_t{54} << kDoubleFractionBits;
-    if (((xMagnitude + kBelowTopBinade) | (y - kAboveSubnormals)) >> 63 != 0) return kGeneralPath;
+    // is rounded: both below the top binade (a sum can reach it, no
+    // further), both at least 2^53 ulps above the subnormals (a difference
+    // cannot cancel more than 53 bits).
+    const std::uint64_t fieldA = magnitudeA >> kDoubleFractionBits;
+    const std::uint64_t fieldB = magnitudeB >> kDoubleFractionBits;
+    constexpr std::uint64_t kLowestField = 54;
+    constexpr std::uint64_t kFields = 0x7FE - kLowestField;
+    if (fieldA - kLowestField >= kFields || fieldB - kLowestField >= kFields) return kGeneralPath;
     // Each significand at bit 63, shifted right one further than the
     // distance of the exponents, both ways at once, so that the shift need
     // not wait for the larger one to be chosen. From a distance of 63 on, the
     // shifted word is 0: it still lies within one unit.
-    const std::uint64_t fieldA = magnitudeA >> kDoubleFractionBits;
-    const std::uint64_t fieldB = magnitudeB >> kDoubleFractionBits;
     const std::uint64_t distanceAB = fieldA - fieldB + 1;
     const std::uint64_t distanceBA = fieldB - fieldA + 1;
     const std::uint64_t significandA = SignificandAt63(bitsA);
     const std::uint64_t significandB = SignificandAt63(bitsB);
     const std::uint64_t shiftedA = significandA >> (distanceBA & 63);
     const std::uint64_t shiftedB = significandB >> (distanceAB & 63);
-    const std::uint64_t large = Select(swap, significandB, significandA) >> 1;
-    const std::uint64_t distance = Select(swap, distanceBA, distanceAB);
-    const std::uint64_t small =
-        Select(swap, shiftedA, shiftedB) & (0 - static_cast<std::uint64_t>(distance < 64));
+    const std::uint64_t large = SignificandAt63(x) >> 1;
+    // 64 or more apart: the exponents differ by 63 or more either way.
+    const auto far = static_cast<std::uint64_t>(fieldA - fieldB + 62 > 124);
+    const std::uint64_t small = Select(swap, shiftedA, shiftedB) & (far - 1);
     // Signs that differ subtract, small's complement plus one; large >=
     // small, so the result is not negative, and below 2^64 either way.
     const std::uint64_t minus = 0 - ((bitsA ^ bitsB) >> 63);
@@ -146,9 +147,11 @@ inline std::uint64_t AddNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) 
         normalized = sum << shift;
     }
     // At bit 62, the dropped unit is at most two units of the word, and the
-    // bit shifted out at most one.
+    // bit shifted out at most one. Operands less than ten binades apart drop
+    // nothing: the word is exact, and a tie in it is a true one.
     const std::uint64_t word = normalized >> 1;
-    if (NearHalf<2>(word)) return kGeneralPath;
+    const auto exact = static_cast<std::uint64_t>(fieldA - fieldB + 9 <= 18);
+    if ((static_cast<std::uint64_t>(NearHalf<2>(word)) & (exact ^ 1)) != 0) return kGeneralPath;
     // The sign and field of x, less the shift; the rounded 53 bits add the
     // one that the leading bit's move from 62 to 63 takes, and never make 0.
     const std::uint64_t result =

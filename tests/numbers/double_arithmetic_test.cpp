@@ -50,7 +50,7 @@ struct Row {
 };
 
 // Where rounding once to 53 bits would give another double, the row says so.
-constexpr std::array<Row, 30> kRows = {{
+constexpr std::array<Row, 31> kRows = {{
     {"tie at 53 bits, down to even", '+', 1, 0x1p-53, 1},
     {"tie at 53 bits, up to even", '+', 0x1.0000000000001p0, 0x1p-53, 0x1.0000000000002p0},
     {"sticky lost at 64 bits leaves a tie (once: up)", '+', 1, 0x1.0000000000001p-53, 1},
@@ -72,6 +72,8 @@ constexpr std::array<Row, 30> kRows = {{
     {"a difference a binade down, near a tie below its last bit", '-', 0x1.000000000005ep+0,
      0x1.2fbff92fcf69p-44, 0x1.ffffffffffe5cp-1},
     {"the same, 15 binades apart", '-', 0x1.000000000003dp+0, 0x1.5ba8fd56f5fffp-15, 0x1.fffa915c0aabcp-1},
+    {"a carry 10 binades apart drops the last bit, just above a tie", '+', 0x1.ffc0000000001p0,
+     0x1.0000000000001p-10, 0x1.0000000000001p1},
     {"product: sticky lost at 64 bits (once: up)", '*', 0x1.0000002p0, 0x1.0000004000002p0,
      0x1.0000006000002p0},
     {"product, operands swapped", '*', 0x1.0000002000002p0, 0x1.0000004p0, 0x1.0000006000002p0},
