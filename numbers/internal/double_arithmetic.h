@@ -127,7 +127,7 @@ inline std::uint64_t AddNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) 
     const std::uint64_t shiftedA = significandA >> (distanceBA & 63);
     const std::uint64_t shiftedB = significandB >> (distanceAB & 63);
     const std::uint64_t large = SignificandAt63(x) >> 1;
-    // 64 or more apart: the exponents differ by 63 or more either way.
+    // A shift of 64 or more: the exponents differ by 63 or more either way.
     const auto far = static_cast<std::uint64_t>(fieldA - fieldB + 62 > 124);
     const std::uint64_t small = Select(swap, shiftedA, shiftedB) & (far - 1);
     // Signs that differ subtract, small's complement plus one; large >=
