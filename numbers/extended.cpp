@@ -8,6 +8,7 @@
 #include <bit>
 #include <cassert>
 #include <compare>
+#include <functional>
 #include <optional>
 
 namespace basecalc {
@@ -415,21 +416,26 @@ std::partial_ordering operator<=>(Extended a, Extended b) {
 
 namespace detail {
 
-std::uint64_t AddOnExtended(std::uint64_t a, std::uint64_t b) {
-    return BitsOf(
-        (Extended::FromDouble(DoubleFromBits(a)) + Extended::FromDouble(DoubleFromBits(b))).ToDouble());
+namespace {
+
+// a op b with both made Extended values, the result rounded to double.
+template <typename Operation>
+std::uint64_t OnExtended(std::uint64_t a, std::uint64_t b, Operation operation) {
+    return BitsOf(operation(Extended::FromDouble(DoubleFromBits(a)), Extended::FromDouble(DoubleFromBits(b)))
+                      .ToDouble());
 }
+
+} // namespace
+
+std::uint64_t AddOnExtended(std::uint64_t a, std::uint64_t b) { return OnExtended(a, b, std::plus<>()); }
 std::uint64_t SubtractOnExtended(std::uint64_t a, std::uint64_t b) {
-    return BitsOf(
-        (Extended::FromDouble(DoubleFromBits(a)) - Extended::FromDouble(DoubleFromBits(b))).ToDouble());
+    return OnExtended(a, b, std::minus<>());
 }
 std::uint64_t MultiplyOnExtended(std::uint64_t a, std::uint64_t b) {
-    return BitsOf(
-        (Extended::FromDouble(DoubleFromBits(a)) * Extended::FromDouble(DoubleFromBits(b))).ToDouble());
+    return OnExtended(a, b, std::multiplies<>());
 }
 std::uint64_t DivideOnExtended(std::uint64_t a, std::uint64_t b) {
-    return BitsOf(
-        (Extended::FromDouble(DoubleFromBits(a)) / Extended::FromDouble(DoubleFromBits(b))).ToDouble());
+    return OnExtended(a, b, std::divides<>());
 }
 
 } // namespace detail

@@ -133,29 +133,23 @@ private:
 inline double AddDoubles(double a, double b) {
     const std::uint64_t x = detail::BitsOf(a);
     const std::uint64_t y = detail::BitsOf(b);
-    const std::uint64_t sum = detail::AddNormalDoubles(x, y);
-    return detail::DoubleFromBits(sum != detail::kGeneralPath ? sum : detail::AddOnExtended(x, y));
+    return detail::ShortOrGeneral<detail::AddOnExtended>(detail::AddNormalDoubles(x, y), x, y);
 }
 inline double SubtractDoubles(double a, double b) {
     const std::uint64_t x = detail::BitsOf(a);
     const std::uint64_t y = detail::BitsOf(b);
-    const std::uint64_t difference = detail::AddNormalDoubles(x, y ^ detail::kDoubleSignBit);
-    return detail::DoubleFromBits(difference != detail::kGeneralPath ? difference
-                                                                     : detail::SubtractOnExtended(x, y));
+    return detail::ShortOrGeneral<detail::SubtractOnExtended>(
+        detail::AddNormalDoubles(x, y ^ detail::kDoubleSignBit), x, y);
 }
 inline double MultiplyDoubles(double a, double b) {
     const std::uint64_t x = detail::BitsOf(a);
     const std::uint64_t y = detail::BitsOf(b);
-    const std::uint64_t product = detail::MultiplyNormalDoubles(x, y);
-    return detail::DoubleFromBits(product != detail::kGeneralPath ? product
-                                                                  : detail::MultiplyOnExtended(x, y));
+    return detail::ShortOrGeneral<detail::MultiplyOnExtended>(detail::MultiplyNormalDoubles(x, y), x, y);
 }
 inline double DivideDoubles(double a, double b) {
     const std::uint64_t x = detail::BitsOf(a);
     const std::uint64_t y = detail::BitsOf(b);
-    const std::uint64_t quotient = detail::DivideNormalDoubles(x, y);
-    return detail::DoubleFromBits(quotient != detail::kGeneralPath ? quotient
-                                                                   : detail::DivideOnExtended(x, y));
+    return detail::ShortOrGeneral<detail::DivideOnExtended>(detail::DivideNormalDoubles(x, y), x, y);
 }
 
 // A normal double in a few shifts: the biases differ by 16383 - 1023, the

@@ -211,4 +211,11 @@ std::uint64_t SubtractOnExtended(std::uint64_t a, std::uint64_t b);
 std::uint64_t MultiplyOnExtended(std::uint64_t a, std::uint64_t b);
 std::uint64_t DivideOnExtended(std::uint64_t a, std::uint64_t b);
 
+// The short path's double, or the general path's where the short one left
+// the choice to it.
+template <std::uint64_t (*General)(std::uint64_t, std::uint64_t)>
+double ShortOrGeneral(std::uint64_t shortPath, std::uint64_t x, std::uint64_t y) {
+    return DoubleFromBits(shortPath != kGeneralPath ? shortPath : General(x, y));
+}
+
 } // namespace basecalc::detail
