@@ -1,5 +1,7 @@
 #include "cli/program.h"
 
+#include "cli/line_io.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,13 +16,10 @@ namespace basecalc {
 
 namespace {
 
+// The program's last words: nothing more can be done when they cannot be written.
 void WriteStandardError(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
+    FdSink err(STDERR_FILENO);
+    static_cast<void>(err.Write(text));
 }
 
 const char* Getenv(const char* name) { return std::getenv(name); }
