@@ -2,10 +2,12 @@
 # The programs with standard input or output left non-blocking, as a shell or
 # another program sharing the pipe or terminal may leave it (O_NONBLOCK belongs
 # to the open pipe, not to one process): a slow writer and a slow reader are
-# waited for, and every line arrives.
-#   nonblocking_io.sh BASECALC
+# waited for, and every line arrives. And calc-keys into a full disk, which
+# stops at once as the converter does.
+#   nonblocking_io.sh BASECALC CALC_KEYS
 set -uo pipefail
 basecalc=$1
+calc_keys=$2
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -45,6 +47,21 @@ nonblocking 1 "$basecalc" --to 16 <"$work/numbers" 2>"$work/err" | { sleep $paus
 status=${PIPESTATUS[0]}
 [ "$status" = 0 ] && cmp -s "$work/expected" "$work/got" ||
     fail "slow reader: status $status, $(cat "$work/got") for $(cat "$work/expected"), err $(head -c 300 "$work/err")"
+
+# The same for the key-script player.
+{ echo 'keys 2 +'; sleep $pause; echo 'keys 3 ='; } | nonblocking 0 "$calc_keys" >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" = 0 ] && [ "$(cat "$work/out")" = $'"2"\n"2"\n"3"\n"5"' ] ||
+    fail "calc-keys, slow writer: status $status, out $(head -c 200 "$work/out"), err $(head -c 300 "$work/err")"
+for ((i = 0; i < 20000; i++)); do echo 'keys 7 CA'; done >"$work/script"
+"$calc_keys" <"$work/script" | cksum >"$work/expected"
+nonblocking 1 "$calc_keys" <"$work/script" 2>"$work/err" | { sleep $pause; cksum; } >"$work/got"
+status=${PIPESTATUS[0]}
+[ "$status" = 0 ] && cmp -s "$work/expected" "$work/got" ||
+    fail "calc-keys, slow reader: status $status, $(cat "$work/got") for $(cat "$work/expected"), err $(head -c 300 "$work/err")"
+status=$( (yes 'keys 1 CA' | timeout 20 "$calc_keys" >/dev/full 2>"$work/err"; echo "${PIPESTATUS[1]}") 2>/dev/null)
+[ "$status" = 1 ] && grep -qx 'calc-keys: line [0-9]*: cannot write the transcript: No space left on device' "$work/err" ||
+    fail "calc-keys into a full disk: status $status, err $(head -c 300 "$work/err")"
 
 [ "$failures" = 0 ] || { echo "$failures failures" >&2; exit 1; }
 echo "non-blocking input and output: all checks passed"
