@@ -21,9 +21,6 @@ namespace basecalc {
 
 class DisplayEdit;
 
-// The message of the box shown when memory runs out during a key.
-inline constexpr std::string_view kOutOfMemoryMessage = "Out of memory";
-
 class Tcalc : public QWidget {
     Q_OBJECT
 

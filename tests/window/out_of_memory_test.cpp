@@ -1,6 +1,7 @@
 // Memory running out during a key on a huge display: whichever large
 // allocation of the key fails, the window shows the box "Out of memory.",
-// keeps its display and goes on with the next key.
+// keeps its display and goes on with the next key. And in the error box's
+// copy of a huge message.
 //
 // This program replaces the global operator new (the one every std::string
 // of the window and the engine goes through) with one that can fail the
@@ -8,13 +9,18 @@
 // they are the window's and the engine's texts, while the toolkit's own
 // small objects are not made to survive a failed allocation.
 
+#include "window/error_box.h"
 #include "window_harness.h"
+
+#include <QClipboard>
+#include <QTimer>
 
 #include <QTest>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -144,6 +150,35 @@ private slots:
             h.Click("ccc");
             QVERIFY2(h.display().isEmpty() && h.boxes.size() == 1, qPrintable("after CA" + where));
         }
+    }
+
+    // Ctrl+C in the box of a huge message copies it whole; when that copy
+    // cannot be made, a box over it says so, and the clipboard is left alone.
+    void copyingAHugeMessage() {
+        const std::string message =
+            "'" + std::string(kDisplayLength, 'x') + "' is not a valid floating point value";
+        const auto box = basecalc::MakeErrorBox(QStringLiteral("basecalc"), message, nullptr);
+        box->show();
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        // The box over it runs its own loop: read it there, then close it.
+        QStringList over;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (shown == nullptr || shown == box.get()) return;
+            over << shown->text();
+            shown->done(QMessageBox::Ok);
+        });
+        closer.start(10);
+        const int large =
+            CountingLarge(1, [&] { QTest::keyClick(box.get(), Qt::Key_C, Qt::ControlModifier); });
+        closer.stop();
+        QVERIFY2(large > 0, "the copy makes no large allocation: the case tests nothing");
+        QCOMPARE(over, QStringList{"Out of memory."});
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+        // With memory enough, the whole message.
+        QTest::keyClick(box.get(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text().size(), static_cast<qsizetype>(message.size() + 1));
     }
 };
 
