@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <iconv.h>
+
 #include <cstdint>
-#include <cwchar>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
-
-#include <locale.h> // NOLINT(modernize-deprecated-headers): newlocale and uselocale are POSIX, declared only here
+#include <vector>
 
 namespace basecalc {
 namespace {
@@ -104,31 +104,46 @@ std::string RandomBytes(std::mt19937& random) {
     return bytes;
 }
 
+// The code points of a UTF-8 text, by the C library's own decoder (iconv's
+// UTF-8 is built in, so no locale or conversion module is needed); nullopt
+// when the text is not UTF-8.
+std::optional<std::vector<std::uint32_t>> CodePoints(const std::string& text) {
+    const iconv_t decoder = iconv_open("UCS-4BE", "UTF-8");
+    EXPECT_NE(decoder, reinterpret_cast<iconv_t>(-1)) << "iconv has no UTF-8 decoder";
+    std::string in = text;
+    std::string out(4 * text.size(), '\0');
+    char* from = in.data();
+    std::size_t fromLeft = in.size();
+    char* to = out.data();
+    std::size_t toLeft = out.size();
+    const std::size_t done = iconv(decoder, &from, &fromLeft, &to, &toLeft);
+    iconv_close(decoder);
+    if (done == static_cast<std::size_t>(-1)) return std::nullopt;
+    std::vector<std::uint32_t> codes;
+    for (std::size_t at = 0; at + 4 <= out.size() - toLeft; at += 4) {
+        std::uint32_t code = 0;
+        for (std::size_t i = 0; i < 4; ++i) code = code << 8U | static_cast<unsigned char>(out[at + i]);
+        codes.push_back(code);
+    }
+    return codes;
+}
+
 TEST(AppendEscaped, Utf8ModeAnyBytesReadBackWithNoControlShown) {
-    // The C library's own UTF-8 decoder is the reference for what the text
-    // shows: valid characters, none of them a control.
-    const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-    ASSERT_NE(utf8, locale_t{}) << "the C.UTF-8 locale is missing";
-    const locale_t previous = uselocale(utf8);
+    // The C library's UTF-8 decoder is the reference for what the text shows:
+    // valid characters, none of them a control.
     std::mt19937 random(20270102);
     for (int i = 0; i < 200000; ++i) {
         const std::string bytes = RandomBytes(random);
         std::string shown;
         AppendEscaped(shown, bytes, '\0', UpperBytes::Utf8);
         ASSERT_EQ(Unescaped(shown), bytes) << "shown as " << shown;
-        std::mbstate_t state{};
-        for (std::size_t at = 0; at < shown.size();) {
-            wchar_t character = 0;
-            const std::size_t length = std::mbrtowc(&character, shown.data() + at, shown.size() - at, &state);
-            ASSERT_LT(length, static_cast<std::size_t>(-2)) << "not UTF-8 at " << at << " of " << shown;
-            ASSERT_GT(length, 0U) << "a NUL shown in " << shown;
-            ASSERT_FALSE(character < 0x20 || (character >= 0x7F && character < 0xA0))
-                << "control U+" << std::hex << static_cast<std::uint32_t>(character) << " shown in " << shown;
-            at += length;
+        const auto codes = CodePoints(shown);
+        ASSERT_TRUE(codes.has_value()) << "not UTF-8: " << shown;
+        for (const std::uint32_t code : *codes) {
+            ASSERT_FALSE(code < 0x20 || (code >= 0x7F && code < 0xA0))
+                << "control U+" << std::hex << code << " shown in " << shown;
         }
     }
-    uselocale(previous);
-    freelocale(utf8);
 }
 
 } // namespace
