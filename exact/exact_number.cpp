@@ -28,7 +28,7 @@ constexpr std::uint64_t kWorkBits = 4 * std::uint64_t{kMaxDigits} + 1024;
 bool ValidBase(int base) { return base == 2 || base == 8 || base == 10 || base == 16; }
 bool ValidBits(int bits) { return bits == 0 || (bits >= kMinBits && bits <= kMaxBits); }
 bool PowerOfTwo(int base) { return base != 10; }
-// log2 of a power-of-two base.
+// log2 of a base that is a power of two.
 unsigned BitsPerDigit(int base) { return base == 2 ? 1 : base == 8 ? 3 : 4; }
 
 std::string Quoted(std::string_view number) {
@@ -100,6 +100,10 @@ struct Value {
     bool negative = false;
     Big numerator;
     Big denominator{1};
+    // An integer written in decimal keeps its factor 10^tens apart, written
+    // as zeros, as GMP would take longer to write them than to write
+    // anything else.
+    std::uint64_t tens = 0;
 };
 
 bool IsInteger(const Value& value) { return mpz_cmp_ui(value.denominator.get(), 1) == 0; }
@@ -113,87 +117,134 @@ void SetDigits(mpz_ptr out, const std::string& digits, int base) {
     mpz_set_str(out, digits.c_str(), base);
 }
 
-// out *= power^exponent, power 2 or 10.
-void MultiplyByPower(mpz_ptr out, unsigned power, std::uint64_t exponent) {
-    if (exponent == 0) return;
-    if (power == 2) {
-        mpz_mul_2exp(out, out, exponent);
-        return;
+std::uint64_t Positive(std::int64_t v) { return v > 0 ? static_cast<std::uint64_t>(v) : 0; }
+
+// log2 of 10 and of 5 in billionths, rounded down and up: the bound's
+// estimates of sizes round towards what they bound, so that only a result
+// within a digit of the bound needs the exact count made on writing.
+constexpr std::int64_t kUnit = 1'000'000'000;
+constexpr std::int64_t kLog2TenLow = 3'321'928'094, kLog2TenHigh = 3'321'928'095;
+constexpr std::int64_t kLog2FiveLow = 2'321'928'094, kLog2FiveHigh = 2'321'928'095;
+
+// log2 of a base in billionths, low or high.
+std::int64_t Log2Units(int base, bool high) {
+    if (base == 10) return high ? kLog2TenHigh : kLog2TenLow;
+    return kUnit * static_cast<std::int64_t>(BitsPerDigit(base));
+}
+
+// The text's value is C / G * B^x: C the digits as one integer (with a
+// group of m digits: the digits with the group, less those without it), G
+// = b^m - 1 (1 without a group), B = 10 for decimal digits and 2 for the
+// others, and x the exponent less the fraction's digits (times log2 b). G
+// has no factor 2 or 5, so the powers of 2 and 5 left in the denominator
+// follow from C's alone, and the result's size is known before any power
+// is built: 2^e2 5^e5 times C without its 2s and 5s, over G.
+struct Plan {
+    Big core;  // C without its factors 2 (and 5 when B is 10)
+    Big group; // G
+    std::int64_t e2 = 0;
+    std::int64_t e5 = 0;
+};
+
+void StartPlan(const ParsedNumber& n, Plan& plan) {
+    const std::string digits = n.integerDigits + n.fractionDigits;
+    mpz_ptr c = plan.core.get();
+    if (n.groupDigits.empty()) {
+        SetDigits(c, digits, n.base);
+        mpz_set_ui(plan.group.get(), 1);
+    } else {
+        Big withoutGroup;
+        SetDigits(withoutGroup.get(), digits, n.base);
+        SetDigits(c, digits + n.groupDigits, n.base);
+        mpz_sub(c, c, withoutGroup.get());
+        mpz_ui_pow_ui(plan.group.get(), static_cast<unsigned long>(n.base), n.groupDigits.size());
+        mpz_sub_ui(plan.group.get(), plan.group.get(), 1);
     }
+    const auto fraction = static_cast<std::int64_t>(n.fractionDigits.size());
+    const std::int64_t x = n.exponent - fraction * (n.base == 10 ? 1 : static_cast<std::int64_t>(BitsPerDigit(n.base)));
+    const auto twos = static_cast<std::int64_t>(mpz_scan1(c, 0));
+    mpz_tdiv_q_2exp(c, c, static_cast<mp_bitcnt_t>(twos));
+    plan.e2 = x + twos;
+    if (n.base == 10) {
+        Big five(5);
+        plan.e5 = x + static_cast<std::int64_t>(mpz_remove(c, c, five.get()));
+    }
+}
+
+// Whether the value's numbers stay within the work's bound and its result
+// within the bound of digits, as far as they can be told from the plan: the
+// integer digits at least, and the fraction's when its expansion surely
+// ends (no group, and a denominator of 2s and 5s for decimal, of 2s only
+// otherwise). What only the reduction can tell is checked on writing.
+bool WithinBound(const Plan& plan, int target) {
+    // C has at most 4 kMaxDigits bits, so a power of 2 or 5 beyond the
+    // work's bound either way leaves the numerator or the denominator
+    // beyond it; within, the sums below stay far inside 64 bits.
+    const auto work = static_cast<std::int64_t>(kWorkBits);
+    if (plan.e2 > work || plan.e2 < -work || plan.e5 > work || plan.e5 < -work) return false;
+    const auto coreBits = static_cast<std::int64_t>(mpz_sizeinbase(plan.core.get(), 2));
+    const auto groupBits = static_cast<std::int64_t>(mpz_sizeinbase(plan.group.get(), 2));
+    const std::int64_t up2 = plan.e2 > 0 ? plan.e2 : 0;
+    const std::int64_t up5 = plan.e5 > 0 ? plan.e5 : 0;
+    const std::int64_t down2 = plan.e2 < 0 ? -plan.e2 : 0;
+    const std::int64_t down5 = plan.e5 < 0 ? -plan.e5 : 0;
+    const std::int64_t numerator = (coreBits + up2) * kUnit + up5 * kLog2FiveHigh;
+    const std::int64_t denominator = (groupBits + down2) * kUnit + down5 * kLog2FiveHigh;
+    if (numerator > work * kUnit || denominator > work * kUnit) return false;
+
+    // The value is at least 2^(coreBits - 1 + e2) 5^e5 / G, and G is below
+    // 2^groupBits (or 1).
+    // In decimal, a factor 10^k adds k digits exactly, which the estimate
+    // through log2 10 would miss by one at a power of ten.
+    const bool noGroup = mpz_cmp_ui(plan.group.get(), 1) == 0;
+    const std::int64_t tens = target == 10 && noGroup && up2 > 0 && up5 > 0 ? (up2 < up5 ? up2 : up5) : 0;
+    const std::int64_t low = (coreBits - 1 - (noGroup ? 0 : groupBits) + plan.e2 - tens) * kUnit +
+                             (plan.e5 - tens) * (plan.e5 > 0 ? kLog2FiveLow : kLog2FiveHigh);
+    const std::int64_t integerDigits = (low > 0 ? low / Log2Units(target, true) + 1 : 1) + tens;
+    std::int64_t fractionDigits = 0;
+    if (noGroup) {
+        if (target == 10) {
+            fractionDigits = down2 > down5 ? down2 : down5;
+        } else if (down5 == 0) {
+            const auto s = static_cast<std::int64_t>(BitsPerDigit(target));
+            fractionDigits = (down2 + s - 1) / s;
+        }
+    }
+    return integerDigits + fractionDigits <= static_cast<std::int64_t>(kMaxDigits);
+}
+
+// out *= 5^exponent.
+void MultiplyByPowerOfFive(mpz_ptr out, std::uint64_t exponent) {
+    if (exponent == 0) return;
     Big factor;
-    mpz_ui_pow_ui(factor.get(), power, exponent);
+    mpz_ui_pow_ui(factor.get(), 5, exponent);
     mpz_mul(out, out, factor.get());
 }
 
-// The number's value is C / (b^m - 1 when there is a group of m digits) * B^x,
-// where B is 10 for decimal digits and 2 for the others: these are x and B.
-struct Shape {
-    unsigned power;          // B
-    std::int64_t exponent;   // x
-    std::uint64_t cBits;     // bits of C at most
-    std::uint64_t groupBits; // bits of b^m - 1 at most
-};
-
-// log2 of 10, rounded up, in thousandths.
-constexpr std::uint64_t kLog2TenMilli = 3322;
-
-std::uint64_t DigitBits(int base, std::uint64_t digits) {
-    if (PowerOfTwo(base)) return digits * BitsPerDigit(base);
-    return (digits * kLog2TenMilli + 999) / 1000;
-}
-
-Shape ShapeOf(const ParsedNumber& n) {
-    Shape shape{};
-    shape.power = n.base == 10 ? 10 : 2;
-    const auto fraction = static_cast<std::int64_t>(n.fractionDigits.size());
-    const std::int64_t perDigit = n.base == 10 ? 1 : static_cast<std::int64_t>(BitsPerDigit(n.base));
-    shape.exponent = n.exponent - fraction * perDigit;
-    const std::size_t cDigits = n.integerDigits.size() + n.fractionDigits.size() + n.groupDigits.size();
-    shape.cBits = DigitBits(n.base, cDigits) + 1;
-    shape.groupBits = DigitBits(n.base, n.groupDigits.size()) + 1;
-    return shape;
-}
-
-std::uint64_t Magnitude(std::int64_t v) {
-    return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-}
-
-// Whether the numerator and the denominator stay within the work's bound.
-bool WithinWork(const Shape& shape) {
-    const std::uint64_t powerBits =
-        shape.power == 2 ? Magnitude(shape.exponent) : (Magnitude(shape.exponent) * kLog2TenMilli + 999) / 1000;
-    const std::uint64_t numerator = shape.cBits + (shape.exponent > 0 ? powerBits : 0);
-    const std::uint64_t denominator = shape.groupBits + (shape.exponent < 0 ? powerBits : 0);
-    return numerator <= kWorkBits && denominator <= kWorkBits;
-}
-
-void Reduce(Value& value) {
-    if (IsInteger(value)) return;
-    Big common;
-    mpz_gcd(common.get(), value.numerator.get(), value.denominator.get());
-    if (mpz_cmp_ui(common.get(), 1) == 0) return;
-    mpz_divexact(value.numerator.get(), value.numerator.get(), common.get());
-    mpz_divexact(value.denominator.get(), value.denominator.get(), common.get());
-}
-
-void BuildValue(const ParsedNumber& n, const Shape& shape, Value& value) {
+void FinishValue(const ParsedNumber& n, Plan& plan, bool keepTens, Value& value) {
     value.negative = n.negative;
-    mpz_ptr c = value.numerator.get();
-    if (n.groupDigits.empty()) {
-        SetDigits(c, n.integerDigits + n.fractionDigits, n.base);
-    } else {
-        // I.F(G) is (IFG - IF) / (b^|F| (b^|G| - 1)).
-        Big withoutGroup;
-        SetDigits(withoutGroup.get(), n.integerDigits + n.fractionDigits, n.base);
-        SetDigits(c, n.integerDigits + n.fractionDigits + n.groupDigits, n.base);
-        mpz_sub(c, c, withoutGroup.get());
-        mpz_ui_pow_ui(value.denominator.get(), static_cast<unsigned long>(n.base), n.groupDigits.size());
-        mpz_sub_ui(value.denominator.get(), value.denominator.get(), 1);
+    if (keepTens && mpz_cmp_ui(plan.group.get(), 1) == 0 && plan.e2 > 0 && plan.e5 > 0) {
+        const std::int64_t tens = plan.e2 < plan.e5 ? plan.e2 : plan.e5;
+        plan.e2 -= tens;
+        plan.e5 -= tens;
+        value.tens = static_cast<std::uint64_t>(tens);
     }
-    if (shape.exponent >= 0) MultiplyByPower(c, shape.power, Magnitude(shape.exponent));
-    else MultiplyByPower(value.denominator.get(), shape.power, Magnitude(shape.exponent));
-    Reduce(value);
-    if (mpz_sgn(c) == 0) value.negative = false;
+    mpz_ptr p = value.numerator.get();
+    mpz_ptr q = value.denominator.get();
+    mpz_swap(p, plan.core.get());
+    mpz_mul_2exp(p, p, Positive(plan.e2));
+    MultiplyByPowerOfFive(p, Positive(plan.e5));
+    // Only the group can have a factor in common with the rest.
+    mpz_swap(q, plan.group.get());
+    if (mpz_cmp_ui(q, 1) != 0) {
+        Big common;
+        mpz_gcd(common.get(), p, q);
+        mpz_divexact(p, p, common.get());
+        mpz_divexact(q, q, common.get());
+    }
+    mpz_mul_2exp(q, q, Positive(-plan.e2));
+    MultiplyByPowerOfFive(q, Positive(-plan.e5));
+    if (mpz_sgn(p) == 0) value.negative = false;
 }
 
 // Step: --bits. Reading takes the digits of bases 2, 8 and 16 as an N-bit
@@ -289,6 +340,26 @@ FractionPlan PlanFraction(mpz_srcptr q, int base) {
     return plan;
 }
 
+// A periodic part below 2^59 keeps its powers' remainders times 16 within
+// 64 bits.
+constexpr std::size_t kSmallPeriodicBits = 59;
+
+// The length of the repeating group for a periodic part q > 1 below
+// 2^kSmallPeriodicBits: the order of t modulo q, the smallest m with t^m = 1
+// modulo q, or 0 when it is above `room`. As m < q, at most min(q, room)
+// steps.
+std::size_t SmallGroupLength(mpz_srcptr periodic, int base, std::size_t room) {
+    std::uint64_t q = 0;
+    mpz_export(&q, nullptr, -1, sizeof q, 0, 0, periodic);
+    const auto t = static_cast<std::uint64_t>(base);
+    std::uint64_t power = t % q;
+    for (std::size_t m = 1; m <= room && m < q; ++m) {
+        if (power == 1) return m;
+        power = power * t % q;
+    }
+    return 0;
+}
+
 // floor(R * t^digits / Q): the first `digits` fraction digits as an integer.
 void LeadingDigits(mpz_ptr out, mpz_srcptr r, mpz_srcptr q, int base, std::size_t digits) {
     if (base == 10) {
@@ -321,6 +392,22 @@ bool AppendFraction(std::string& out, mpz_srcptr r, mpz_srcptr q, std::size_t in
     if (groupMayFit && PowerOfTwo(t))
         groupMayFit = mpz_sizeinbase(plan.periodic.get(), 2) <= room * BitsPerDigit(t);
     if (groupMayFit && t == 10) groupMayFit = mpz_sizeinbase(plan.periodic.get(), 10) <= room + 1;
+    if (groupMayFit && mpz_sizeinbase(plan.periodic.get(), 2) <= kSmallPeriodicBits) {
+        const std::size_t group = SmallGroupLength(plan.periodic.get(), t, room);
+        if (group != 0) {
+            const std::size_t length = plan.preperiod + group;
+            LeadingDigits(digits.get(), r, q, t, length);
+            std::string all;
+            AppendDigits(all, digits.get(), t, write.lower, length);
+            out += '.';
+            out.append(all, 0, plan.preperiod);
+            out += '(';
+            out.append(all, plan.preperiod, group);
+            out += ')';
+            return true;
+        }
+        groupMayFit = false;
+    }
     if (groupMayFit) {
         // Twice the room after the preperiod: a group that fits shows as the
         // smallest period of that window, and one that does not leaves it
@@ -381,11 +468,12 @@ bool WriteValue(const Value& value, const WriteOptions& write, std::string& out)
     if (value.negative) out += '-';
     AppendPrefix(out, write);
     if (IsInteger(value)) {
-        if (DigitCount(value.numerator.get(), write.base) > kMaxDigits) {
+        if (DigitCount(value.numerator.get(), write.base) + value.tens > kMaxDigits) {
             out.resize(start);
             return false;
         }
         AppendDigits(out, value.numerator.get(), write.base, write.lower);
+        out.append(value.tens, '0');
         return true;
     }
     Big integer;
@@ -480,12 +568,16 @@ bool Convert(std::string_view text, const ReadOptions& read, const WriteOptions&
     }
     Value value;
     if (!AllZero(parsed)) {
-        const Shape shape = ShapeOf(parsed);
-        if (!WithinWork(shape)) {
+        Plan plan;
+        StartPlan(parsed, plan);
+        if (!WithinBound(plan, write.base)) {
             AppendTooLarge(message, number, parsed);
             return false;
         }
-        BuildValue(parsed, shape, value);
+        // --bits works on the value itself; decimal output may keep its
+        // power of ten apart.
+        const bool keepTens = write.base == 10 && read.bits == 0 && write.bits == 0;
+        FinishValue(parsed, plan, keepTens, value);
     }
     if (read.bits != 0 && !ReadBits(parsed, number, read.bits, value, message)) return false;
     if (write.bits != 0 && !WriteBits(number, write.bits, write.base, value, message)) return false;
