@@ -161,7 +161,8 @@ void StartPlan(const ParsedNumber& n, Plan& plan) {
         mpz_sub_ui(plan.group.get(), plan.group.get(), 1);
     }
     const auto fraction = static_cast<std::int64_t>(n.fractionDigits.size());
-    const std::int64_t x = n.exponent - fraction * (n.base == 10 ? 1 : static_cast<std::int64_t>(BitsPerDigit(n.base)));
+    const std::int64_t x =
+        n.exponent - fraction * (n.base == 10 ? 1 : static_cast<std::int64_t>(BitsPerDigit(n.base)));
     const auto twos = static_cast<std::int64_t>(mpz_scan1(c, 0));
     mpz_tdiv_q_2exp(c, c, static_cast<mp_bitcnt_t>(twos));
     plan.e2 = x + twos;
@@ -252,7 +253,8 @@ void FinishValue(const ParsedNumber& n, Plan& plan, bool keepTens, Value& value)
 
 bool InRange(const Value& value, int bits) {
     // |v| < 2^(N-1), or v == -2^(N-1).
-    const std::size_t length = mpz_sgn(value.numerator.get()) == 0 ? 0 : mpz_sizeinbase(value.numerator.get(), 2);
+    const std::size_t length =
+        mpz_sgn(value.numerator.get()) == 0 ? 0 : mpz_sizeinbase(value.numerator.get(), 2);
     if (length < static_cast<std::size_t>(bits)) return true;
     return value.negative && length == static_cast<std::size_t>(bits) &&
            mpz_scan1(value.numerator.get(), 0) == static_cast<mp_bitcnt_t>(bits - 1);
@@ -551,7 +553,8 @@ bool Convert(std::string_view text, const ReadOptions& read, const WriteOptions&
     const std::string_view number = internal::Trimmed(text);
     ParsedNumber parsed;
     ParseFailure failure;
-    if (!internal::ParseNumber(number, read.base, read.baseGiven, read.localePoint, kMaxDigits, parsed, failure)) {
+    if (!internal::ParseNumber(number, read.base, read.baseGiven, read.localePoint, kMaxDigits, parsed,
+                               failure)) {
         AppendNotANumber(message, number, failure);
         return false;
     }

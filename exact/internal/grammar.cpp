@@ -19,17 +19,20 @@ bool IsDigitOf(char c, int base) {
 // The base a prefix letter names, or 0.
 int PrefixBase(char letter) {
     switch (letter) {
-    case 'x': case 'X': return 16;
-    case 'o': case 'O': return 8;
-    case 'b': case 'B': return 2;
+    case 'x':
+    case 'X': return 16;
+    case 'o':
+    case 'O': return 8;
+    case 'b':
+    case 'B': return 2;
     default: return 0;
     }
 }
 
 // A separator that could be read as anything else is not taken as a point.
 bool UsablePoint(char c) {
-    return c != '.' && c > ' ' && c < 127 && DigitValue(c) < 0 && PrefixBase(c) == 0 && c != '_' && c != '(' &&
-           c != ')' && c != '+' && c != '-' && c != 'e' && c != 'E' && c != 'p' && c != 'P';
+    return c != '.' && c > ' ' && c < 127 && DigitValue(c) < 0 && PrefixBase(c) == 0 && c != '_' &&
+           c != '(' && c != ')' && c != '+' && c != '-' && c != 'e' && c != 'E' && c != 'p' && c != 'P';
 }
 
 class Reader {
@@ -147,7 +150,8 @@ bool ParseNumber(std::string_view text, int base, bool baseGiven, char localePoi
         if (!reader.AtEnd() && reader.Peek() == '(') {
             reader.Skip(1);
             if (!reader.Digits(base, number.groupDigits)) return false;
-            if (number.groupDigits.empty() || reader.AtEnd() || reader.Peek() != ')') return reader.Fail(base);
+            if (number.groupDigits.empty() || reader.AtEnd() || reader.Peek() != ')')
+                return reader.Fail(base);
             reader.Skip(1);
         }
     }
@@ -166,7 +170,8 @@ bool ParseNumber(std::string_view text, int base, bool baseGiven, char localePoi
     if (!reader.AtEnd()) return reader.Fail(base);
 
     const auto significant = number.integerDigits.find_first_not_of('0');
-    number.integerDigits.erase(0, significant == std::string::npos ? number.integerDigits.size() : significant);
+    number.integerDigits.erase(0,
+                               significant == std::string::npos ? number.integerDigits.size() : significant);
     return true;
 }
 

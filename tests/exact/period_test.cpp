@@ -51,7 +51,8 @@ TEST(SmallestPeriod, LongStringsWithAPeriod) {
         const std::size_t wordLength = 1 + random() % 40;
         const std::size_t length = wordLength + random() % 200;
         std::string word;
-        for (std::size_t i = 0; i < wordLength; ++i) word += "0123456789ABCDEF"[random() % static_cast<std::uint64_t>(2 + round % 15)];
+        for (std::size_t i = 0; i < wordLength; ++i)
+            word += "0123456789ABCDEF"[random() % static_cast<std::uint64_t>(2 + round % 15)];
         std::string s;
         while (s.size() < length) s += word;
         s.resize(length);
