@@ -362,6 +362,18 @@ std::size_t SmallGroupLength(mpz_srcptr periodic, int base, std::size_t room) {
     return 0;
 }
 
+// The first window's half, in digits.
+constexpr std::size_t kFirstWindow = 32;
+
+// Whether t^period = 1 modulo the periodic part: then the digits after the
+// preperiod repeat with that period for ever.
+bool RepeatsWith(mpz_srcptr periodic, int base, std::size_t period) {
+    Big power;
+    Big t(static_cast<unsigned long>(base));
+    mpz_powm_ui(power.get(), t.get(), period, periodic);
+    return mpz_cmp_ui(power.get(), 1) == 0;
+}
+
 // floor(R * t^digits / Q): the first `digits` fraction digits as an integer.
 void LeadingDigits(mpz_ptr out, mpz_srcptr r, mpz_srcptr q, int base, std::size_t digits) {
     if (base == 10) {
@@ -411,22 +423,25 @@ bool AppendFraction(std::string& out, mpz_srcptr r, mpz_srcptr q, std::size_t in
         groupMayFit = false;
     }
     if (groupMayFit) {
-        // Twice the room after the preperiod: a group that fits shows as the
-        // smallest period of that window, and one that does not leaves it
-        // without a period of at most `room`, or with one that is not the
-        // fraction's own.
-        const std::size_t window = 2 * room;
-        LeadingDigits(digits.get(), r, q, t, plan.preperiod + window);
+        // Windows of twice L digits after the preperiod, L doubling up to
+        // the room. A group of m <= L digits shows as the smallest period
+        // of the window (two periods m and p <= m of a text of 2L digits
+        // have a common divisor that is also one, by Fine and Wilf, so p
+        // divides m, and the group repeats with p), and t^p = 1 modulo the
+        // periodic part tells a period of the whole expansion from one of
+        // the window only. No group of m digits has t^m - 1 below the
+        // periodic part, so L starts near its size.
+        const std::size_t size = mpz_sizeinbase(plan.periodic.get(), t);
+        std::size_t half = size > kFirstWindow ? size : kFirstWindow;
         std::string all;
-        AppendDigits(all, digits.get(), t, write.lower, plan.preperiod + window);
-        const auto period = internal::SmallestPeriod(std::string_view(all).substr(plan.preperiod));
-        if (period && *period <= room) {
-            // The digits repeat for ever with that period when t^p = 1
-            // modulo the periodic part.
-            Big check;
-            Big base(static_cast<unsigned long>(t));
-            mpz_powm_ui(check.get(), base.get(), *period, plan.periodic.get());
-            if (mpz_cmp_ui(check.get(), 1) == 0) {
+        while (true) {
+            if (half > room) half = room;
+            const std::size_t length = plan.preperiod + 2 * half;
+            LeadingDigits(digits.get(), r, q, t, length);
+            all.clear();
+            AppendDigits(all, digits.get(), t, write.lower, length);
+            const auto period = internal::SmallestPeriod(std::string_view(all).substr(plan.preperiod));
+            if (period && RepeatsWith(plan.periodic.get(), t, *period)) {
                 out += '.';
                 out.append(all, 0, plan.preperiod);
                 out += '(';
@@ -434,6 +449,8 @@ bool AppendFraction(std::string& out, mpz_srcptr r, mpz_srcptr q, std::size_t in
                 out += ')';
                 return true;
             }
+            if (half == room) break;
+            half *= 2;
         }
         out += '.';
         out.append(all, 0, budget);
@@ -510,14 +527,23 @@ bool SmallInteger(const ParsedNumber& n, std::uint64_t& value) {
 
 void AppendSmall(std::string& out, std::uint64_t value, const WriteOptions& write) {
     char digits[64];
-    char* end = digits + sizeof digits;
+    char* const end = digits + sizeof digits;
     char* at = end;
-    const char* symbols = write.lower ? "0123456789abcdef" : "0123456789ABCDEF";
-    const auto base = static_cast<std::uint64_t>(write.base);
-    do {
-        *--at = symbols[value % base];
-        value /= base;
-    } while (value != 0);
+    if (write.base == 10) {
+        // A constant divisor, which the compiler turns into a multiplication.
+        do {
+            *--at = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+    } else {
+        const char* symbols = write.lower ? "0123456789abcdef" : "0123456789ABCDEF";
+        const unsigned shift = BitsPerDigit(write.base);
+        const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
+        do {
+            *--at = symbols[value & mask];
+            value >>= shift;
+        } while (value != 0);
+    }
     out.append(at, end);
 }
 

@@ -1,15 +1,23 @@
 #include "exact/internal/grammar.h"
 
+#include <array>
+
 namespace basecalc::exact::internal {
 namespace {
 
-// The value of `c` as a digit, or -1.
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// The value of each byte as a digit, or -1.
+constexpr std::array<signed char, 256> kDigitValues = [] {
+    std::array<signed char, 256> values{};
+    values.fill(-1);
+    for (int c = '0'; c <= '9'; ++c) values[static_cast<std::size_t>(c)] = static_cast<signed char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        values[static_cast<std::size_t>(c)] = static_cast<signed char>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c)
+        values[static_cast<std::size_t>(c)] = static_cast<signed char>(c - 'A' + 10);
+    return values;
+}();
+
+int DigitValue(char c) { return kDigitValues[static_cast<unsigned char>(c)]; }
 
 bool IsDigitOf(char c, int base) {
     const int value = DigitValue(c);
@@ -53,28 +61,22 @@ public:
         return false;
     }
 
-    // Digits of `base` with "_" between two of them, appended to `digits`.
-    // Stops at the first byte that is neither; fails where a "_" is not
-    // followed by a digit.
+    // Digits of `base` with "_" between two of them, appended to `digits`
+    // (while fewer than `keep` are kept). Stops at the first byte that is
+    // neither; fails where a "_" is not followed by a digit.
     bool Digits(int base, std::string& digits) {
-        const std::size_t start = at_;
-        while (!AtEnd()) {
-            const char c = Peek();
-            if (IsDigitOf(c, base)) {
-                if (kept_ < keep_) {
-                    digits.push_back(c);
-                    ++kept_;
-                }
-                ++count_;
-                ++at_;
-            } else if (c == '_' && at_ > start) {
-                ++at_;
-                if (AtEnd() || !IsDigitOf(Peek(), base)) return Fail(base);
-            } else {
-                break;
-            }
+        while (true) {
+            const std::size_t run = at_;
+            while (at_ < text_.size() && IsDigitOf(text_[at_], base)) ++at_;
+            const std::size_t length = at_ - run;
+            const std::size_t kept = length < keep_ - kept_ ? length : keep_ - kept_;
+            digits.append(text_.data() + run, kept);
+            kept_ += kept;
+            count_ += length;
+            if (length == 0 || AtEnd() || Peek() != '_') return true;
+            ++at_;
+            if (AtEnd() || !IsDigitOf(Peek(), base)) return Fail(base);
         }
-        return true;
     }
 
     // Every digit read, kept or not.
