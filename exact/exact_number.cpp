@@ -108,13 +108,21 @@ struct Value {
 
 bool IsInteger(const Value& value) { return mpz_cmp_ui(value.denominator.get(), 1) == 0; }
 
-// The digits as an integer in `base`; "" is 0.
-void SetDigits(mpz_ptr out, const std::string& digits, int base) {
-    if (digits.empty()) {
+// Digit values (0 to 15) as an integer in `base`; none is 0.
+void SetDigits(mpz_ptr out, std::string_view digits, int base) {
+    const auto first = digits.find_first_not_of('\0');
+    if (first == std::string_view::npos) {
         mpz_set_ui(out, 0);
         return;
     }
-    mpz_set_str(out, digits.c_str(), base);
+    digits.remove_prefix(first);
+    // mpn_set_str needs room for the largest number of that many digits and
+    // a limb more; 4 bits a digit is enough for every base.
+    const auto limbs = static_cast<mp_size_t>(digits.size() * 4 / GMP_NUMB_BITS + 2);
+    mp_limb_t* room = mpz_limbs_write(out, limbs);
+    const mp_size_t size =
+        mpn_set_str(room, reinterpret_cast<const unsigned char*>(digits.data()), digits.size(), base);
+    mpz_limbs_finish(out, size);
 }
 
 std::uint64_t Positive(std::int64_t v) { return v > 0 ? static_cast<std::uint64_t>(v) : 0; }
@@ -147,20 +155,21 @@ struct Plan {
 };
 
 void StartPlan(const ParsedNumber& n, Plan& plan) {
-    const std::string digits = n.integerDigits + n.fractionDigits;
+    const std::string_view all = n.digits;
+    const std::string_view digits = all.substr(0, n.integerLength + n.fractionLength);
     mpz_ptr c = plan.core.get();
-    if (n.groupDigits.empty()) {
+    if (n.groupLength == 0) {
         SetDigits(c, digits, n.base);
         mpz_set_ui(plan.group.get(), 1);
     } else {
         Big withoutGroup;
         SetDigits(withoutGroup.get(), digits, n.base);
-        SetDigits(c, digits + n.groupDigits, n.base);
+        SetDigits(c, all, n.base);
         mpz_sub(c, c, withoutGroup.get());
-        mpz_ui_pow_ui(plan.group.get(), static_cast<unsigned long>(n.base), n.groupDigits.size());
+        mpz_ui_pow_ui(plan.group.get(), static_cast<unsigned long>(n.base), n.groupLength);
         mpz_sub_ui(plan.group.get(), plan.group.get(), 1);
     }
-    const auto fraction = static_cast<std::int64_t>(n.fractionDigits.size());
+    const auto fraction = static_cast<std::int64_t>(n.fractionLength);
     const std::int64_t x =
         n.exponent - fraction * (n.base == 10 ? 1 : static_cast<std::int64_t>(BitsPerDigit(n.base)));
     const auto twos = static_cast<std::int64_t>(mpz_scan1(c, 0));
@@ -516,10 +525,9 @@ bool WriteValue(const Value& value, const WriteOptions& write, std::string& out)
 bool SmallInteger(const ParsedNumber& n, std::uint64_t& value) {
     if (n.hasPoint || n.hasExponent) return false;
     value = 0;
-    for (const char c : n.integerDigits) {
-        const auto digit = static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    for (const char digit : std::string_view(n.digits).substr(0, n.integerLength)) {
         if (__builtin_mul_overflow(value, static_cast<std::uint64_t>(n.base), &value) ||
-            __builtin_add_overflow(value, digit, &value))
+            __builtin_add_overflow(value, static_cast<unsigned char>(digit), &value))
             return false;
     }
     return true;
@@ -547,6 +555,26 @@ void AppendSmall(std::string& out, std::uint64_t value, const WriteOptions& writ
     out.append(at, end);
 }
 
+// An integer written in the base it was read in is its digits again: no
+// arithmetic, where GMP would read and write a long decimal one again at
+// length for nothing.
+bool SameBaseInteger(const ParsedNumber& n, int target) {
+    return n.base == target && !n.hasPoint && !n.hasExponent;
+}
+
+void AppendSameBase(std::string& out, const ParsedNumber& n, const WriteOptions& write) {
+    std::string_view digits = std::string_view(n.digits).substr(0, n.integerLength);
+    const auto first = digits.find_first_not_of('\0');
+    digits.remove_prefix(first == std::string_view::npos ? digits.size() - 1 : first);
+    if (n.negative && first != std::string_view::npos) out += '-';
+    AppendPrefix(out, write);
+    const char* symbols = write.lower ? "0123456789abcdef" : "0123456789ABCDEF";
+    const std::size_t start = out.size();
+    out.resize(start + digits.size());
+    for (std::size_t i = 0; i < digits.size(); ++i)
+        out[start + i] = symbols[static_cast<unsigned char>(digits[i])];
+}
+
 bool CheckOptions(const ReadOptions& read, const WriteOptions& write, std::string& message) {
     if (!ValidBase(read.base) || !ValidBase(write.base)) {
         message += "the base " + std::to_string(ValidBase(read.base) ? write.base : read.base) +
@@ -566,10 +594,7 @@ bool CheckOptions(const ReadOptions& read, const WriteOptions& write, std::strin
     return true;
 }
 
-bool AllZero(const ParsedNumber& n) {
-    return n.integerDigits.empty() && n.fractionDigits.find_first_not_of('0') == std::string::npos &&
-           n.groupDigits.find_first_not_of('0') == std::string::npos;
-}
+bool AllZero(const ParsedNumber& n) { return n.digits.find_first_not_of('\0') == std::string::npos; }
 
 } // namespace
 
@@ -595,10 +620,16 @@ bool Convert(std::string_view text, const ReadOptions& read, const WriteOptions&
         AppendSmall(out, small, write);
         return true;
     }
+    if (read.bits == 0 && write.bits == 0 && SameBaseInteger(parsed, write.base)) {
+        AppendSameBase(out, parsed, write);
+        return true;
+    }
     Value value;
     if (!AllZero(parsed)) {
         Plan plan;
         StartPlan(parsed, plan);
+        // The digits are in GMP now; writing needs their room.
+        std::string().swap(parsed.digits);
         if (!WithinBound(plan, write.base)) {
             AppendTooLarge(message, number, parsed);
             return false;

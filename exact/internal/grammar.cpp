@@ -70,7 +70,10 @@ public:
             while (at_ < text_.size() && IsDigitOf(text_[at_], base)) ++at_;
             const std::size_t length = at_ - run;
             const std::size_t kept = length < keep_ - kept_ ? length : keep_ - kept_;
-            digits.append(text_.data() + run, kept);
+            const std::size_t end = digits.size();
+            digits.resize(end + kept);
+            for (std::size_t i = 0; i < kept; ++i)
+                digits[end + i] = static_cast<char>(DigitValue(text_[run + i]));
             kept_ += kept;
             count_ += length;
             if (length == 0 || AtEnd() || Peek() != '_') return true;
@@ -144,17 +147,20 @@ bool ParseNumber(std::string_view text, int base, bool baseGiven, char localePoi
     number.base = base;
 
     // Step 2: the integer digits, the point and the fraction's, the group.
-    if (!reader.Digits(base, number.integerDigits)) return false;
+    if (!reader.Digits(base, number.digits)) return false;
+    number.integerLength = number.digits.size();
     if (!reader.AtEnd() && IsPoint(reader.Peek(), localePoint)) {
         number.hasPoint = true;
         reader.Skip(1);
-        if (!reader.Digits(base, number.fractionDigits)) return false;
+        if (!reader.Digits(base, number.digits)) return false;
+        number.fractionLength = number.digits.size() - number.integerLength;
         if (!reader.AtEnd() && reader.Peek() == '(') {
             reader.Skip(1);
-            if (!reader.Digits(base, number.groupDigits)) return false;
-            if (number.groupDigits.empty() || reader.AtEnd() || reader.Peek() != ')')
-                return reader.Fail(base);
+            const std::size_t before = reader.Count();
+            if (!reader.Digits(base, number.digits)) return false;
+            if (reader.Count() == before || reader.AtEnd() || reader.Peek() != ')') return reader.Fail(base);
             reader.Skip(1);
+            number.groupLength = number.digits.size() - number.integerLength - number.fractionLength;
         }
     }
     number.digitCount = reader.Count();
@@ -171,9 +177,6 @@ bool ParseNumber(std::string_view text, int base, bool baseGiven, char localePoi
     }
     if (!reader.AtEnd()) return reader.Fail(base);
 
-    const auto significant = number.integerDigits.find_first_not_of('0');
-    number.integerDigits.erase(0,
-                               significant == std::string::npos ? number.integerDigits.size() : significant);
     return true;
 }
 
