@@ -33,6 +33,7 @@ struct Verdict {
     std::size_t position = 0; // the byte where no state follows
     int base = 10;
     bool exponent = false;
+    std::uint64_t exponentMagnitude = 0; // saturated at 2^32
 };
 
 enum class State {
@@ -157,6 +158,11 @@ Verdict Model(std::string_view text, int base, bool baseGiven, char localePoint)
             break;
         case State::Zero: break;
         }
+        if (ok && next == State::ExponentDigits) {
+            verdict.exponentMagnitude = verdict.exponentMagnitude * 10 + static_cast<std::uint64_t>(c - '0');
+            if (verdict.exponentMagnitude > (std::uint64_t{1} << 32))
+                verdict.exponentMagnitude = std::uint64_t{1} << 32;
+        }
         if (!ok) {
             verdict.position = i;
             verdict.base = base;
@@ -257,11 +263,16 @@ void CheckExactInput(const std::uint8_t* data, std::size_t size) {
     if (data[2] >= 205) read.bits = write.bits = (data[2] - 204) * 3;
     const std::string_view text(reinterpret_cast<const char*>(data + 3), size - 3);
 
+    const std::string_view trimmed = Trim(text);
+    const Verdict verdict = Model(trimmed, read.base, read.baseGiven, read.localePoint);
+    // Exponents from 10^4 to 10^8 ask for work that the bound allows and
+    // that takes seconds under the sanitizers (millions of digits); the
+    // tests' rows and the benchmark cover it. Beyond, the bound refuses at
+    // once, which is checked.
+    if (verdict.exponentMagnitude > 10'000 && verdict.exponentMagnitude < 100'000'000) return;
     std::string out = "kept";
     std::string message = "kept";
     const bool ok = exact::Convert(text, read, write, out, message);
-    const std::string_view trimmed = Trim(text);
-    const Verdict verdict = Model(trimmed, read.base, read.baseGiven, read.localePoint);
     if (!ok) {
         if (out != "kept") Fail("exact refusal left output", Quote(text));
         if (message.compare(0, 4, "kept") != 0 || message.size() == 4)
