@@ -140,6 +140,31 @@ std::int64_t Log2Units(int base, bool high) {
     return kUnit * static_cast<std::int64_t>(BitsPerDigit(base));
 }
 
+// Whether the integer part, told from the text alone, can be within the
+// bound of digits: a text of 2^24 decimal digits is refused as binary before
+// GMP reads it. Its integer digits, d of them after any leading zeros, are
+// at least b^(d-1), times B^e for the exponent.
+bool IntegerPartMayFit(const ParsedNumber& n, int target) {
+    const std::string_view integer = std::string_view(n.digits).substr(0, n.integerLength);
+    const auto first = integer.find_first_not_of('\0');
+    if (first == std::string_view::npos) return true;
+    const auto d = static_cast<std::int64_t>(integer.size() - first);
+    const std::int64_t e = n.exponent;
+    // B^e alone has more than 2^24 digits in every base beyond this.
+    constexpr std::int64_t kSurelyTooLarge = std::int64_t{1} << 27;
+    if (e > kSurelyTooLarge) return false;
+    if (e < -kSurelyTooLarge) return true;
+    std::int64_t digits = 0;
+    if (n.base == 10 && target == 10 && e >= 0) {
+        digits = d + e;
+    } else {
+        const std::int64_t power = n.base == 10 ? (e > 0 ? kLog2TenLow : kLog2TenHigh) : kUnit;
+        const std::int64_t low = (d - 1) * Log2Units(n.base, false) + e * power;
+        digits = low > 0 ? low / Log2Units(target, true) + 1 : 1;
+    }
+    return digits <= static_cast<std::int64_t>(kMaxDigits);
+}
+
 // The text's value is C / G * B^x: C the digits as one integer (with a
 // group of m digits: the digits with the group, less those without it), G
 // = b^m - 1 (1 without a group), B = 10 for decimal digits and 2 for the
@@ -334,19 +359,21 @@ void AppendDigits(std::string& out, mpz_srcptr v, int base, bool lower, std::siz
 struct FractionPlan {
     std::size_t preperiod = 0;
     Big periodic;
+    mp_bitcnt_t twos = 0; // the powers of 2 and 5 in Q
+    mp_bitcnt_t fives = 0;
 };
 
 FractionPlan PlanFraction(mpz_srcptr q, int base) {
     FractionPlan plan;
-    const mp_bitcnt_t twos = mpz_scan1(q, 0);
-    mpz_tdiv_q_2exp(plan.periodic.get(), q, twos);
+    plan.twos = mpz_scan1(q, 0);
+    mpz_tdiv_q_2exp(plan.periodic.get(), q, plan.twos);
     if (base == 10) {
         Big five(5);
-        const mp_bitcnt_t fives = mpz_remove(plan.periodic.get(), plan.periodic.get(), five.get());
-        plan.preperiod = twos > fives ? twos : fives;
+        plan.fives = mpz_remove(plan.periodic.get(), plan.periodic.get(), five.get());
+        plan.preperiod = plan.twos > plan.fives ? plan.twos : plan.fives;
     } else {
         const unsigned s = BitsPerDigit(base);
-        plan.preperiod = (twos + s - 1) / s;
+        plan.preperiod = (plan.twos + s - 1) / s;
     }
     return plan;
 }
@@ -369,6 +396,19 @@ std::size_t SmallGroupLength(mpz_srcptr periodic, int base, std::size_t room) {
         power = power * t % q;
     }
     return 0;
+}
+
+// All the digits of R/Q when Q = 2^a 5^c has only the base's primes:
+// R t^k / Q with k the preperiod, which is R times the powers of 2 and 5
+// that t^k has beyond Q's, with no division.
+void EndingDigits(mpz_ptr out, mpz_srcptr r, const FractionPlan& plan, int base) {
+    const mp_bitcnt_t twos = base == 10 ? plan.preperiod : plan.preperiod * BitsPerDigit(base);
+    mpz_mul_2exp(out, r, twos - plan.twos);
+    if (base == 10 && plan.preperiod > plan.fives) {
+        Big power;
+        mpz_ui_pow_ui(power.get(), 5, plan.preperiod - plan.fives);
+        mpz_mul(out, out, power.get());
+    }
 }
 
 // The first window's half, in digits.
@@ -403,7 +443,7 @@ bool AppendFraction(std::string& out, mpz_srcptr r, mpz_srcptr q, std::size_t in
     Big digits;
     if (mpz_cmp_ui(plan.periodic.get(), 1) == 0) {
         if (integerDigits + plan.preperiod > kMaxDigits) return false;
-        LeadingDigits(digits.get(), r, q, t, plan.preperiod);
+        EndingDigits(digits.get(), r, plan, t);
         out += '.';
         AppendDigits(out, digits.get(), t, write.lower, plan.preperiod);
         return true;
@@ -626,6 +666,10 @@ bool Convert(std::string_view text, const ReadOptions& read, const WriteOptions&
     }
     Value value;
     if (!AllZero(parsed)) {
+        if (!IntegerPartMayFit(parsed, write.base)) {
+            AppendTooLarge(message, number, parsed);
+            return false;
+        }
         Plan plan;
         StartPlan(parsed, plan);
         // The digits are in GMP now; writing needs their room.

@@ -359,6 +359,14 @@ TEST(ExactConvert, Bound) {
          "error: '0x0." + std::string(60, '0') +
              "'... (4194309 characters) is too large: it would have more than 16777216 digits"},
     });
+    // Refused from its length, before GMP reads 2^24 digits.
+    const std::string longest(kMaxDigits, '7');
+    RunTable({{"the longest decimal integer as binary",
+               longest,
+               {},
+               kToBinary,
+               "error: '" + std::string(64, '7') +
+                   "'... (16777216 characters) is too large: it would have more than 16777216 digits"}});
     std::string out;
     std::string message;
     const std::string line(kMaxDigits + 1, '7');
