@@ -5,7 +5,9 @@
 // quoted by some row.
 
 #include "engine/calc.h"
+#ifdef BASECALC_EXACT_EXAMPLES
 #include "exact/exact_number.h"
+#endif
 #include "numbers/decimal.h"
 #include "numbers/errors.h"
 #include "numbers/extended.h"
@@ -27,9 +29,11 @@ namespace {
 
 // The public headers, from the source tree.
 const std::vector<std::string> kHeaders = {
-    "engine/calc.h",       "numbers/decimal.h",       "numbers/errors.h",
-    "numbers/extended.h",  "numbers/extended_math.h", "numbers/format.h",
-    "numbers/fp_strict.h", "numbers/positional.h",    "exact/exact_number.h",
+    "engine/calc.h",           "numbers/decimal.h", "numbers/errors.h",    "numbers/extended.h",
+    "numbers/extended_math.h", "numbers/format.h",  "numbers/fp_strict.h", "numbers/positional.h",
+#ifdef BASECALC_EXACT_EXAMPLES
+    "exact/exact_number.h",
+#endif
 };
 
 // A comment line's text, without "//" and the spaces around it.
@@ -91,12 +95,14 @@ std::string Shown(const char* keys, BaseIndex target) {
     return shown;
 }
 
+#ifdef BASECALC_EXACT_EXAMPLES
 // What exact::Convert gives: its output, or its message.
 std::string Converted(const char* text, const exact::ReadOptions& read, const exact::WriteOptions& write) {
     std::string out;
     std::string message;
     return exact::Convert(text, read, write, out, message) ? out : message;
 }
+#endif
 
 struct Example {
     const char* header;
@@ -348,6 +354,7 @@ const std::vector<Example>& Examples() {
              std::string display = "1F";
              EXPECT_EQ(Raised([&] { SignKey(display, {}); }), Describe(ConvertError("1F")));
          }},
+#ifdef BASECALC_EXACT_EXAMPLES
         // exact/exact_number.h
         {"exact/exact_number.h",
          {R"x(Convert("FFFFFFFFFFFFFFFF", {.base = 16}, {}) gives 18446744073709551615)x",
@@ -399,6 +406,7 @@ const std::vector<Example>& Examples() {
                        "'128' does not fit in 8 bits: -128 to 127");
              EXPECT_EQ(Converted("1.5", {.bits = 8}, {.bits = 8}), "'1.5' is not an integer, as 8 bits need");
          }},
+#endif
     };
     return examples;
 }
