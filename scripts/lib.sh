@@ -4,9 +4,10 @@
 # Debian packages needed to build and start the calculator, and to make its
 # Debian package with cpack (file and dpkg-shlibdeps).
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core file dpkg-dev
+              libgmp-dev              # the command line's exact big numbers
               qt6-translations-l10n)  # Qt's own texts (the context menu) in Russian
 # And to build and run the whole test suite.
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
                xvfb xauth desktop-file-utils appstream
                x11-utils imagemagick python3  # the window screenshot: xwininfo, import, closing it
                openbox                        # a window manager's frame around the window
