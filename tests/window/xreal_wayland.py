@@ -41,7 +41,8 @@ import sys
 import time
 
 import xreal
-from xreal import ITEMS, SKIP, TARGET_LIST, atspi, centre, child_named, extents, fail, find_app, log
+from xreal import (ITEMS, SKIP, TARGET_LIST, atspi, centre, child_named, extents, fail, field_of, find_app, log,
+                   popup_items, popup_open)
 
 # Weston's output, and the X screen around it: the pointer must enter
 # weston's window from outside before weston takes it as its seat's.
@@ -127,8 +128,11 @@ class WaylandSession(xreal.Session):
         self.origin = (0, 0)
 
     def scene(self):
-        result = subprocess.run(['weston-debug', 'scene-graph'], env=self.wayland_env, stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL, text=True, timeout=30)
+        try:
+            result = subprocess.run(['weston-debug', 'scene-graph'], env=self.wayland_env, stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL, text=True, timeout=PATIENCE)
+        except subprocess.TimeoutExpired:
+            self.fail_with_log('weston gave no scene graph in %d s' % PATIENCE)
         self.last_scene = result.stdout
         return parse_scene(result.stdout)
 
@@ -294,7 +298,6 @@ def type_in(session, display, keys):
 
 def choose_base(session, combo, wanted):
     """Opens the list with a click on its text and clicks the item."""
-    from xreal import field_of, popup_items, popup_open
     fx, fy, fw, fh = extents(field_of(combo))
     session.press(fx + fw // 4, fy + fh // 2, 0.05)
     until('a click opens the list %r' % combo.name, lambda: popup_open(session, combo))
@@ -350,7 +353,7 @@ def error_boxes(session):
     return boxes
 
 
-def open_error_box(session, display):
+def open_error_box(session):
     frame = session.frame
     session.click(button(frame, 'Очистить'))
     for name in ('Цифра 1', 'Разделить', 'Цифра 0', 'Показать результат'):
@@ -369,27 +372,28 @@ def check_error_box(session):
     pyatspi = atspi()
     frame = session.frame
     display = child_named(frame, 'Табло', 'text')
-    box, origin = open_error_box(session, display)
+    box, origin = open_error_box(session)
     session.shot('error-box')
     shown = display_text(display)
-    # The box is modal: a click on the window does nothing meanwhile.
+    # The box is modal: a click on the window behind it does nothing. The
+    # click on OK comes after it, so once the box has gone the first click
+    # has been dealt with.
     session.click(button(frame, 'Цифра 7'))
-    time.sleep(0.5)
-    if display_text(display) != shown or not error_boxes(session):
-        fail('a click on the window behind the error box reached it (display %r, was %r)' %
-             (display_text(display), shown))
     ok = until('the error box has its OK button',
                lambda: [c for c in descendants(box) if c.getRole() == pyatspi.ROLE_PUSH_BUTTON])[0]
     session.click(ok, within=origin)
     until('a click on OK closes the error box',
           lambda: not error_boxes(session) and not session.toplevel(BOX_CAPTION))
+    if display_text(display) != shown:
+        fail('a click on the window behind the error box reached it: the display reads %r, not %r' %
+             (display_text(display), shown))
     # The window takes clicks and keys again.
     session.click(button(frame, 'Очистить'))
     expect_display(display, '', 'a click on CA after the box')
     type_in(session, display, '42')
     expect_display(display, '42', 'typing 4 2 after the box')
     # Enter closes it too.
-    open_error_box(session, display)
+    open_error_box(session)
     session.x('xdotool', 'key', 'Return')
     until('Enter closes the error box', lambda: not error_boxes(session) and not session.toplevel(BOX_CAPTION))
     for name in ('Очистить', 'Цифра 3'):
