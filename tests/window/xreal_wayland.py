@@ -4,7 +4,7 @@ Wayland platform, a client of the weston compositor, driven by real mouse
 and keyboard input and read back through the accessibility bus (AT-SPI),
 weston's own account of what it shows (its scene graph) and screenshots.
 
-    xreal_wayland.py PROGRAM CHECK [--require FILE]... [--out DIR]
+    xreal_wayland.py PROGRAM CHECK [--platform-plugin FILE] [--out DIR]
 
 CHECK is one of
   input       typing into the display and clicking its buttons, a base
@@ -25,7 +25,8 @@ The program has no X display to fall back to. The accessibility bus gives
 every position within the program's own window (a Wayland client knows no
 other); weston's scene graph says where that window is on its output.
 
-A FILE given with --require (Qt's Wayland platform plugin) must exist.
+--platform-plugin names the file of Qt's Wayland platform plugin, which must
+exist (Debian's qt6-wayland).
 Screenshots are left in DIR (default: the current folder). Everything runs
 in a PID namespace of its own, as with xreal.py. Exits 0 when the check
 passes, 1 when it fails, 77 when a tool is missing.
@@ -408,7 +409,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('program')
     parser.add_argument('check', choices=sorted(CHECKS))
-    parser.add_argument('--require', action='append', default=[])
+    parser.add_argument('--platform-plugin')
     parser.add_argument('--out', default='.')
     args = parser.parse_args()
     args.tag = 'wayland-' + args.check
@@ -417,10 +418,9 @@ def main():
         if not shutil.which(tool):
             print('xreal: not installed: ' + tool)
             sys.exit(SKIP)
-    for path in args.require:
-        if not os.path.exists(path):
-            print('xreal: not installed: ' + path)
-            sys.exit(SKIP)
+    if args.platform_plugin and not os.path.exists(args.platform_plugin):
+        print('xreal: not installed: qt6-wayland (no %s)' % args.platform_plugin)
+        sys.exit(SKIP)
     import importlib.util
     if importlib.util.find_spec('pyatspi') is None:
         print('xreal: not installed: python3-pyatspi')
