@@ -708,6 +708,18 @@ def own_namespace():
             os.execvpe('unshare', ['unshare'] + how + [sys.executable] + sys.argv, env)
 
 
+def run(session, check, *open_args):
+    """Opens the session, runs the check in it and ends the session, also
+    when the check fails or a timeout ends the kit."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    try:
+        session.open(*open_args)
+        check(session)
+    finally:
+        session.stop()
+    log('%s: passed' % session.args.tag)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('program')
@@ -745,14 +757,7 @@ def main():
     if args.theme == 'dark':
         extra.update(QT_QPA_PLATFORMTHEME='gtk3', GTK_THEME='Adwaita:dark')
     os.makedirs(args.out, exist_ok=True)
-    session = Session(args, args.screen)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    try:
-        session.open(os.path.abspath(args.program), extra)
-        CHECKS[args.check](session)
-    finally:
-        session.stop()
-    log('%s: passed' % args.tag)
+    run(Session(args, args.screen), CHECKS[args.check], os.path.abspath(args.program), extra)
 
 
 if __name__ == '__main__':

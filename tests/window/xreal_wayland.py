@@ -36,7 +36,6 @@ import argparse
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import time
@@ -309,39 +308,41 @@ def choose_base(session, combo, wanted):
           lambda: combo.name.endswith(wanted) and not popup_open(session, combo))
 
 
+# What a user does in the window, step by step, and what the display then
+# reads: clicked digits and typed keys each going on from the other, decimal
+# to hexadecimal with the target chosen from the open list, a fraction typed
+# with the locale's separator, and an operation.
+INPUT_STEPS = [
+    ('click', 'Цифра 2', '2'),
+    ('type', '5', '25'),
+    ('click', 'Цифра 5', '255'),
+    ('type', 'BackSpace', '25'),
+    ('click', 'Удалить последний символ', '2'),
+    ('type', '55', '255'),
+    ('choose', ITEMS[3], '255'),
+    ('click', 'Показать результат', 'FF'),
+    ('click', 'Очистить', ''),
+    ('type', '12,5', '12,5'),
+    ('click', 'Показать результат', 'C,8'),
+    ('click', 'Очистить', ''),
+    ('click', 'Цифра 7', '7'),
+    ('click', 'Сложить', '7'),
+    ('click', 'Цифра 5', '5'),
+    ('click', 'Показать результат', 'C'),
+]
+
+
 def check_input(session):
     frame = session.frame
     display = child_named(frame, 'Табло', 'text')
-    # Clicked digits and typed keys, each going on from the other.
-    session.click(button(frame, 'Цифра 2'))
-    expect_display(display, '2', 'a click on 2')
-    type_in(session, display, '5')
-    expect_display(display, '25', 'typing 5')
-    session.click(button(frame, 'Цифра 5'))
-    expect_display(display, '255', 'a click on 5')
-    type_in(session, display, 'BackSpace')
-    expect_display(display, '25', 'BackSpace')
-    session.click(button(frame, 'Удалить последний символ'))
-    expect_display(display, '2', 'a click on DEL')
-    type_in(session, display, '55')
-    expect_display(display, '255', 'typing 5 5')
-    # Decimal to hexadecimal, the target chosen with the mouse.
-    choose_base(session, child_named(frame, TARGET_LIST, 'combo box'), ITEMS[3])
-    session.click(button(frame, 'Показать результат'))
-    expect_display(display, 'FF', '"=" on 255')
-    # A fraction typed with the locale's separator, and an operation.
-    session.click(button(frame, 'Очистить'))
-    expect_display(display, '', 'a click on CA')
-    type_in(session, display, '12,5')
-    expect_display(display, '12,5', 'typing 1 2 , 5')
-    session.click(button(frame, 'Показать результат'))
-    expect_display(display, 'C,8', '"=" on 12,5')
-    session.click(button(frame, 'Очистить'))
-    for name in ('Цифра 7', 'Сложить', 'Цифра 5'):
-        session.click(button(frame, name))
-    expect_display(display, '5', '7 + 5')
-    session.click(button(frame, 'Показать результат'))
-    expect_display(display, 'C', '"=" on 7 + 5')
+    for how, what, wanted in INPUT_STEPS:
+        if how == 'click':
+            session.click(button(frame, what))
+        elif how == 'type':
+            type_in(session, display, what)
+        else:
+            choose_base(session, child_named(frame, TARGET_LIST, 'combo box'), what)
+        expect_display(display, wanted, '%s %r' % (how, what))
     session.shot('result')
 
 
@@ -428,14 +429,7 @@ def main():
 
     xreal.own_namespace()
     os.makedirs(args.out, exist_ok=True)
-    session = WaylandSession(args)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    try:
-        session.open(os.path.abspath(args.program))
-        CHECKS[args.check](session)
-    finally:
-        session.stop()
-    log('%s: passed' % args.tag)
+    xreal.run(WaylandSession(args), CHECKS[args.check], os.path.abspath(args.program))
 
 
 if __name__ == '__main__':
