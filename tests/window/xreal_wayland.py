@@ -215,14 +215,16 @@ class WaylandSession(xreal.Session):
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1')
         # No X display for the program: it is a Wayland client or nothing.
         env.pop('DISPLAY')
-        self.app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                    text=True)
+        # Its messages to a file: a pipe nobody reads would stop it once full.
+        messages = os.path.join(self.run, 'basecalc.log')
+        with open(messages, 'w') as output:
+            self.app = subprocess.Popen([program], env=env, stdout=output, stderr=subprocess.STDOUT)
         self.procs.append(('basecalc', self.app))
 
         def shown():
             if self.app.poll() is not None:
-                fail('the program exited early with status %d: %s' % (self.app.returncode,
-                                                                       self.app.stderr.read().strip()))
+                with open(messages, errors='replace') as text:
+                    fail('the program exited early with status %d: %s' % (self.app.returncode, text.read()[-2000:]))
             return self.toplevel(TITLE)
 
         until('weston shows the program\'s window', shown)
