@@ -15,7 +15,8 @@ TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev l
                libqt6svg6                     # Qt's SVG image plugin, for the icon test
                locales-all                    # the decimal separator of a German locale
                qt6-gtk-platformtheme          # the window under the dark GTK theme
-               xdotool python3-pyatspi at-spi2-core dbus-daemon)  # real input, read back through AT-SPI
+               xdotool python3-pyatspi at-spi2-core dbus-daemon  # real input, read back through AT-SPI
+               weston qt6-wayland)            # the same on Wayland, a client of weston
 
 # apt_update: apt-get update, waiting up to ten minutes for the package
 # lists' lock. DPkg::Lock::Timeout waits only for the dpkg lock; the lists'

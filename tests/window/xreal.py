@@ -161,7 +161,8 @@ class Session:
         return subprocess.run(list(argv), env=self.env, check=check, stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, text=True).stdout
 
-    def open(self, program, extra_env):
+    def start_server(self):
+        """Xvfb on a free display, and a session bus of our own."""
         # Xvfb picks a free display and writes its number to a pipe.
         read_end, write_end = os.pipe()
         self.start('Xvfb', ['Xvfb', '-displayfd', str(write_end), '-screen', '0', self.screen + 'x24',
@@ -185,6 +186,9 @@ class Session:
         # The kit's own accessibility client talks to the same bus.
         for name in ('DISPLAY', 'DBUS_SESSION_BUS_ADDRESS', 'XDG_RUNTIME_DIR', 'HOME'):
             os.environ[name] = self.env[name]
+
+    def open(self, program, extra_env):
+        self.start_server()
         if self.args.frame:
             self.start('openbox', ['openbox'], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             for _ in range(100):
@@ -269,6 +273,22 @@ class Session:
         self.x('xdotool', 'key', name)
         time.sleep(settle)
 
+    def popup_mapped(self):
+        """Whether the X server has a popup (an override-redirect window
+        other than the program's) mapped."""
+        tree = self.x('xwininfo', '-root', '-children', check=False)
+        for line in tree.splitlines():
+            line = line.strip()
+            if not line.startswith('0x'):
+                continue
+            wid = line.split()[0]
+            if wid == hex(int(self.window)):
+                continue
+            info = self.x('xwininfo', '-id', wid, check=False)
+            if 'IsViewable' in info and 'Override Redirect State: yes' in info:
+                return True
+        return False
+
     def shot(self, label):
         name = 'xreal-%s-%s.png' % (self.args.tag, label)
         path = os.path.join(self.args.out, name)
@@ -332,27 +352,13 @@ def popup_items(combo):
 
 def popup_open(session, combo):
     """Whether the list's popup is on the screen: its list of items is
-    reported showing, and the X server has a popup (an override-redirect
-    window) mapped."""
+    reported showing, and the display server has a popup mapped."""
     pyatspi = atspi()
     showing = False
     for child in combo:
         if child is not None and child.getRole() == pyatspi.ROLE_LIST:
             showing = child.getState().contains(pyatspi.STATE_SHOWING)
-    tree = session.x('xwininfo', '-root', '-children', check=False)
-    if not showing:
-        return False
-    for line in tree.splitlines():
-        line = line.strip()
-        if not line.startswith('0x'):
-            continue
-        wid = line.split()[0]
-        if wid == hex(int(session.window)):
-            continue
-        info = session.x('xwininfo', '-id', wid, check=False)
-        if 'IsViewable' in info and 'Override Redirect State: yes' in info:
-            return True
-    return False
+    return showing and session.popup_mapped()
 
 
 def centre(rect):
@@ -686,6 +692,34 @@ CHECKS = {'list-click': check_list_click, 'announce': check_announce, 'orca': ch
           'focus': check_focus, 'placement': check_placement}
 
 
+def own_namespace():
+    """Runs this script again in a PID namespace of its own, where one can be
+    had: whatever the bus activates ends with us, and we end with unshare
+    when a timeout ends it. Returns when already in it, or when none can be
+    made."""
+    if os.environ.get(NS_FLAG) or not shutil.which('unshare'):
+        return
+    for how in (['--fork', '--kill-child', '--pid', '--mount-proc'],
+                ['--user', '--map-root-user', '--fork', '--kill-child', '--pid', '--mount-proc']):
+        probe = subprocess.run(['unshare'] + how + ['true'], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        if probe.returncode == 0:
+            env = dict(os.environ, **{NS_FLAG: '1'})
+            os.execvpe('unshare', ['unshare'] + how + [sys.executable] + sys.argv, env)
+
+
+def run(session, check, *open_args):
+    """Opens the session, runs the check in it and ends the session, also
+    when the check fails or a timeout ends the kit."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    try:
+        session.open(*open_args)
+        check(session)
+    finally:
+        session.stop()
+    log('%s: passed' % session.args.tag)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('program')
@@ -715,16 +749,7 @@ def main():
         print('xreal: not installed: python3-pyatspi')
         sys.exit(SKIP)
 
-    # A PID namespace of our own, where one can be had: whatever the bus
-    # activates ends with us, and we end with unshare when a timeout ends it.
-    if not os.environ.get(NS_FLAG) and shutil.which('unshare'):
-        for how in (['--fork', '--kill-child', '--pid', '--mount-proc'],
-                    ['--user', '--map-root-user', '--fork', '--kill-child', '--pid', '--mount-proc']):
-            probe = subprocess.run(['unshare'] + how + ['true'], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-            if probe.returncode == 0:
-                env = dict(os.environ, **{NS_FLAG: '1'})
-                os.execvpe('unshare', ['unshare'] + how + [sys.executable] + sys.argv, env)
+    own_namespace()
 
     extra = {}
     if args.scale != '1':
@@ -732,14 +757,7 @@ def main():
     if args.theme == 'dark':
         extra.update(QT_QPA_PLATFORMTHEME='gtk3', GTK_THEME='Adwaita:dark')
     os.makedirs(args.out, exist_ok=True)
-    session = Session(args, args.screen)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    try:
-        session.open(os.path.abspath(args.program), extra)
-        CHECKS[args.check](session)
-    finally:
-        session.stop()
-    log('%s: passed' % args.tag)
+    run(Session(args, args.screen), CHECKS[args.check], os.path.abspath(args.program), extra)
 
 
 if __name__ == '__main__':
