@@ -105,11 +105,13 @@ for bad in ZZ 12x 0x; do
     status=0
     "${program[@]}" --from 16 "$bad" >"$work/ours" 2>/dev/null || status=$?
     theirs=0
+    # shellcheck disable=SC2320 # the status of printf itself
     /usr/bin/printf '%d\n' "0x$bad" >/dev/null 2>&1 || theirs=$?
     python=0
     python3 -c 'import sys; int(sys.argv[1], 16)' "$bad" 2>/dev/null || python=$?
-    [ "$status" = 1 ] && [ "$theirs" = 1 ] && [ "$python" = 1 ] && [ "$(cat "$work/ours")" = "" ] ||
+    if [ "$status" != 1 ] || [ "$theirs" != 1 ] || [ "$python" != 1 ] || [ -n "$(cat "$work/ours")" ]; then
         fail "'$bad' in base 16: status $status, printf $theirs, python3 $python"
+    fi
 done
 
 [ "$failures" = 0 ] || { echo "$failures failures" >&2; exit 1; }
