@@ -6,10 +6,8 @@
 
 #include <unistd.h>
 
-#include <istream>
 #include <new>
 #include <optional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -146,34 +144,6 @@ int Convert(const CommandLine& commandLine, ByteSource& in, BlockWriter& out, Bl
 // Writes the text at once, if it can: the last words of a run that ends.
 void LastWords(ByteSink& err, std::string_view text) { static_cast<void>(err.Write(text)); }
 
-// A std::istream as a source, for the tests.
-class StreamSource final : public ByteSource {
-public:
-    explicit StreamSource(std::istream& in) : in_(in) {}
-    std::size_t Read(char* buffer, std::size_t size) override {
-        in_.read(buffer, static_cast<std::streamsize>(size));
-        if (in_.bad()) throw InputFailed{0};
-        return static_cast<std::size_t>(in_.gcount());
-    }
-
-private:
-    std::istream& in_;
-};
-
-// A std::ostream as a sink, for the tests.
-class StreamSink final : public ByteSink {
-public:
-    explicit StreamSink(std::ostream& out) : out_(out) {}
-    bool Write(std::string_view bytes) override {
-        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out_.flush();
-        return static_cast<bool>(out_);
-    }
-
-private:
-    std::ostream& out_;
-};
-
 } // namespace
 
 char ExactPoint(NumberFormat format) {
@@ -234,14 +204,6 @@ int RunCommandLine(const CommandLine& commandLine, ByteSource& in, ByteSink& out
         LastWords(err, kOutOfMemory);
         return failed;
     }
-}
-
-int RunCommandLine(const CommandLine& commandLine, std::istream& in, std::ostream& out, std::ostream& err,
-                   NumberFormat format) {
-    StreamSource source(in);
-    StreamSink outSink(out);
-    StreamSink errSink(err);
-    return RunCommandLine(commandLine, source, outSink, errSink, format);
 }
 
 int RunCommandLine(const CommandLine& commandLine, NumberFormat format) {
