@@ -131,13 +131,11 @@ bool IsDigitOf(char c, int base) {
     return value < base;
 }
 
-// Whether an argument that is no option of ours is a number: anything that
-// does not start with "-", a lone "-", and "-" followed by what a number
-// goes on with. A decimal digit counts in every base, since no option
-// starts with one, so that "-5" in binary is refused as a number, not as an
-// option.
-bool IsNumberArgument(std::string_view argument, int from, char localePoint) {
-    if (argument.size() < 2 || argument[0] != '-') return true;
+// Whether an argument that starts with "-" and is no option of ours or the
+// toolkit's is a negative number: "-" followed by what a number goes on
+// with. A decimal digit counts in every base, since no option starts with
+// one, so that "-5" in binary is refused as a number, not as an option.
+bool IsNegativeNumber(std::string_view argument, int from, char localePoint) {
     const char next = argument[1];
     return (next >= '0' && next <= '9') || IsDigitOf(next, from) || next == '.' || next == localePoint;
 }
@@ -177,7 +175,9 @@ public:
         bool optionsEnded = false;
         for (next_ = 0; next_ < arguments_.size();) {
             const std::string_view argument = arguments_[next_++];
-            if (optionsEnded) {
+            if (optionsEnded || (!argument.starts_with('-') || argument.size() == 1)) {
+                // After "--" every argument is a number, and before it one
+                // that does not start with "-", or "-" alone.
                 result_.numbers.emplace_back(argument);
             } else if (argument == "--") {
                 optionsEnded = true;
@@ -190,7 +190,7 @@ public:
                 if (toolkit->takesValue && !SkipToolkitValue(argument))
                     return Finish(CommandLine::Mode::Misuse);
                 if (toolkit->name == "-platform" || toolkit->name == "-display") result_.displayChosen = true;
-            } else if (IsNumberArgument(argument, source_, localePoint_)) {
+            } else if (IsNegativeNumber(argument, source_, localePoint_)) {
                 result_.numbers.emplace_back(argument);
             } else {
                 Refuse("unknown option", argument);
