@@ -175,27 +175,34 @@ public:
         bool optionsEnded = false;
         for (next_ = 0; next_ < arguments_.size();) {
             const std::string_view argument = arguments_[next_++];
-            if (optionsEnded || (!argument.starts_with('-') || argument.size() == 1)) {
-                // After "--" every argument is a number, and before it one
-                // that does not start with "-", or "-" alone.
-                result_.numbers.emplace_back(argument);
-            } else if (argument == "--") {
+            if (!optionsEnded && argument == "--") {
                 optionsEnded = true;
-            } else if (const auto found = FindOption(argument)) {
-                if (!Apply(*found)) return Finish(CommandLine::Mode::Misuse);
-                if (found->option->option == Option::Help) return Finish(CommandLine::Mode::Help);
-                if (found->option->option == Option::Version) return Finish(CommandLine::Mode::Version);
-                convert = true;
-            } else if (const auto toolkit = FindToolkitOption(argument)) {
-                if (toolkit->takesValue && !SkipToolkitValue(argument))
-                    return Finish(CommandLine::Mode::Misuse);
-                if (toolkit->name == "-platform" || toolkit->name == "-display") result_.displayChosen = true;
-            } else if (IsNegativeNumber(argument, source_, localePoint_)) {
-                result_.numbers.emplace_back(argument);
-            } else {
-                Refuse("unknown option", argument);
-                return Finish(CommandLine::Mode::Misuse);
+                continue;
             }
+            // Before "--", an argument that starts with "-" (and is not "-"
+            // alone) is an option, ours or the toolkit's, or else a negative
+            // number or an unknown option; every other one is a number.
+            if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
+                if (const auto found = FindOption(argument)) {
+                    if (!Apply(*found)) return Finish(CommandLine::Mode::Misuse);
+                    if (found->option->option == Option::Help) return Finish(CommandLine::Mode::Help);
+                    if (found->option->option == Option::Version) return Finish(CommandLine::Mode::Version);
+                    convert = true;
+                    continue;
+                }
+                if (const auto toolkit = FindToolkitOption(argument)) {
+                    if (toolkit->takesValue && !SkipToolkitValue(argument))
+                        return Finish(CommandLine::Mode::Misuse);
+                    if (toolkit->name == "-platform" || toolkit->name == "-display")
+                        result_.displayChosen = true;
+                    continue;
+                }
+                if (!IsNegativeNumber(argument, source_, localePoint_)) {
+                    Refuse("unknown option", argument);
+                    return Finish(CommandLine::Mode::Misuse);
+                }
+            }
+            result_.numbers.emplace_back(argument);
         }
         if (!convert && result_.numbers.empty()) return Finish(CommandLine::Mode::Window);
         if (result_.asWindow && !RefuseBesideWindow()) return Finish(CommandLine::Mode::Misuse);
