@@ -6,20 +6,18 @@
 //
 // The text, after the spaces and tabs around it are dropped:
 //   [+|-] [0x|0X|0o|0O|0b|0B] digits [. digits [( digits )]] [exponent]
-// - the digits are those of the source base only, hexadecimal ones in either
-//   case; "_" between two digits groups them and counts for nothing; there
-//   is at least one digit before or after the point ("5." and ".5" are
-//   numbers); a leading 0 is a digit like any other, never an octal mark;
-// - a prefix sets the source base when none was given, and must agree with
-//   the one given otherwise; in base 16, "0b" and "0B" are two digits, and
-//   only 0x is a prefix;
-// - the point is "." in every base, and also the locale's separator when
-//   that is another single ASCII character;
-// - "(digits)" right after the fraction's digits repeats them for ever:
-//   "0.(3)" is 1/3, "0.1(6)" is 1/6;
-// - the exponent is a power of the base that C's formats write: in base 10
-//   e or E and a signed decimal power of 10, in base 16 p or P and a signed
-//   decimal power of 2 ("0x1.8p+3" is 12); no exponent in bases 2 and 8.
+// The digits are those of the source base only, hexadecimal ones in either
+// case; "_" between two digits groups them and counts for nothing; at least
+// one digit comes before or after the point ("5." and ".5" are numbers). A
+// leading 0 is a digit like any other, never an octal mark. A prefix sets
+// the source base when none was given, and must agree with the one given
+// otherwise; in base 16, "0b" and "0B" are two digits, and only 0x is a
+// prefix. The point is "." in every base, and also the locale's separator
+// when that is another single ASCII character. "(digits)" right after the
+// fraction's digits repeats them for ever: "0.(3)" for 1/3, "0.1(6)" for
+// 1/6. The exponent is a power that C's formats write: in base 10 e or E
+// and a signed decimal power of 10, in base 16 p or P and a signed decimal
+// power of 2 ("0x1.8p+3" for 12); bases 2 and 8 have none.
 
 #include <cstddef>
 #include <string>
@@ -46,8 +44,9 @@ inline constexpr int kMaxBits = 1 << 16;
 struct ReadOptions {
     int base = 10;          // the source base: 2, 8, 10 or 16
     bool baseGiven = false; // the user chose the base: a prefix must agree with it
-    char localePoint = '.'; // the locale's decimal separator when it is a single ASCII character other than '.', else '.'
-    int bits = 0;           // signed `bits`-bit integers (kMinBits .. kMaxBits); 0: any number
+    char localePoint =
+        '.'; // the locale's decimal separator when it is a single ASCII character other than '.', else '.'
+    int bits = 0; // signed `bits`-bit integers (kMinBits .. kMaxBits); 0: any number
 };
 
 struct WriteOptions {
@@ -64,14 +63,12 @@ struct WriteOptions {
 // The result is the number exactly, in the form: "-" only before a value
 // that is not zero, and before the prefix; no leading zeros, one "0" before
 // the point; the point always "."; capital hexadecimal digits unless
-// `lower`; no point for an integer.
-// - An expansion that ends is written whole, without trailing zeros, whatever
-//   the budget.
-// - Otherwise, when the shortest run of digits before a repeating group and
-//   the shortest group take at most `digits` together, the run and the group
-//   in parentheses.
-// - Otherwise the first `digits` fraction digits as they stand (not
-//   rounded), then "...".
+// `lower`; no point for an integer. An expansion that ends is written
+// whole, without trailing zeros, whatever the budget. Otherwise, when the
+// shortest run of digits before a repeating group and the shortest group
+// take at most `digits` together, the run and the group in parentheses;
+// otherwise the first `digits` fraction digits as they stand (not rounded),
+// then "...".
 // Every result without "..." reads back as the same number.
 //
 // With `bits` N (in either options): the value must be an integer from

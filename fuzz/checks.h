@@ -31,8 +31,17 @@ void CheckWriteInput(const std::uint8_t* data, std::size_t size);
 // model, failures included.
 void CheckScriptInput(const std::uint8_t* data, std::size_t size);
 
+// Byte 0: the source and target bases, whether the source base is given,
+// "," as the locale's point, small digits, the prefix; byte 1: the budget of
+// fraction digits; byte 2: --bits for some values. The rest: text for the
+// exact converter, checked against an automaton of the grammar (and the
+// base, character and position a refusal names), the output's form, and
+// the read-back of every output without "..." to the same number. Only in
+// builds with the exact converter.
+void CheckExactInput(const std::uint8_t* data, std::size_t size);
+
 // The checks by the name of their corpus folder: "decimal", "read_in_base",
-// "write_in_base", "key_script". Null for another name.
+// "write_in_base", "key_script", "exact". Null for another name.
 using CheckFunction = void (*)(const std::uint8_t*, std::size_t);
 CheckFunction CheckByName(std::string_view name);
 

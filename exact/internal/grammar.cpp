@@ -1,15 +1,23 @@
 #include "exact/internal/grammar.h"
 
+#include <array>
+
 namespace basecalc::exact::internal {
 namespace {
 
-// The value of `c` as a digit, or -1.
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// The value of each byte as a digit, or -1.
+constexpr std::array<signed char, 256> kDigitValues = [] {
+    std::array<signed char, 256> values{};
+    values.fill(-1);
+    for (int c = '0'; c <= '9'; ++c) values[static_cast<std::size_t>(c)] = static_cast<signed char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        values[static_cast<std::size_t>(c)] = static_cast<signed char>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c)
+        values[static_cast<std::size_t>(c)] = static_cast<signed char>(c - 'A' + 10);
+    return values;
+}();
+
+int DigitValue(char c) { return kDigitValues[static_cast<unsigned char>(c)]; }
 
 bool IsDigitOf(char c, int base) {
     const int value = DigitValue(c);
@@ -19,17 +27,20 @@ bool IsDigitOf(char c, int base) {
 // The base a prefix letter names, or 0.
 int PrefixBase(char letter) {
     switch (letter) {
-    case 'x': case 'X': return 16;
-    case 'o': case 'O': return 8;
-    case 'b': case 'B': return 2;
+    case 'x':
+    case 'X': return 16;
+    case 'o':
+    case 'O': return 8;
+    case 'b':
+    case 'B': return 2;
     default: return 0;
     }
 }
 
 // A separator that could be read as anything else is not taken as a point.
 bool UsablePoint(char c) {
-    return c != '.' && c > ' ' && c < 127 && DigitValue(c) < 0 && PrefixBase(c) == 0 && c != '_' && c != '(' &&
-           c != ')' && c != '+' && c != '-' && c != 'e' && c != 'E' && c != 'p' && c != 'P';
+    return c != '.' && c > ' ' && c < 127 && DigitValue(c) < 0 && PrefixBase(c) == 0 && c != '_' &&
+           c != '(' && c != ')' && c != '+' && c != '-' && c != 'e' && c != 'E' && c != 'p' && c != 'P';
 }
 
 class Reader {
@@ -50,28 +61,25 @@ public:
         return false;
     }
 
-    // Digits of `base` with "_" between two of them, appended to `digits`.
-    // Stops at the first byte that is neither; fails where a "_" is not
-    // followed by a digit.
+    // Digits of `base` with "_" between two of them, appended to `digits`
+    // (while fewer than `keep` are kept). Stops at the first byte that is
+    // neither; fails where a "_" is not followed by a digit.
     bool Digits(int base, std::string& digits) {
-        const std::size_t start = at_;
-        while (!AtEnd()) {
-            const char c = Peek();
-            if (IsDigitOf(c, base)) {
-                if (kept_ < keep_) {
-                    digits.push_back(c);
-                    ++kept_;
-                }
-                ++count_;
-                ++at_;
-            } else if (c == '_' && at_ > start) {
-                ++at_;
-                if (AtEnd() || !IsDigitOf(Peek(), base)) return Fail(base);
-            } else {
-                break;
-            }
+        while (true) {
+            const std::size_t run = at_;
+            while (at_ < text_.size() && IsDigitOf(text_[at_], base)) ++at_;
+            const std::size_t length = at_ - run;
+            const std::size_t kept = length < keep_ - kept_ ? length : keep_ - kept_;
+            const std::size_t end = digits.size();
+            digits.resize(end + kept);
+            for (std::size_t i = 0; i < kept; ++i)
+                digits[end + i] = static_cast<char>(DigitValue(text_[run + i]));
+            kept_ += kept;
+            count_ += length;
+            if (length == 0 || AtEnd() || Peek() != '_') return true;
+            ++at_;
+            if (AtEnd() || !IsDigitOf(Peek(), base)) return Fail(base);
         }
-        return true;
     }
 
     // Every digit read, kept or not.
@@ -139,16 +147,20 @@ bool ParseNumber(std::string_view text, int base, bool baseGiven, char localePoi
     number.base = base;
 
     // Step 2: the integer digits, the point and the fraction's, the group.
-    if (!reader.Digits(base, number.integerDigits)) return false;
+    if (!reader.Digits(base, number.digits)) return false;
+    number.integerLength = number.digits.size();
     if (!reader.AtEnd() && IsPoint(reader.Peek(), localePoint)) {
         number.hasPoint = true;
         reader.Skip(1);
-        if (!reader.Digits(base, number.fractionDigits)) return false;
+        if (!reader.Digits(base, number.digits)) return false;
+        number.fractionLength = number.digits.size() - number.integerLength;
         if (!reader.AtEnd() && reader.Peek() == '(') {
             reader.Skip(1);
-            if (!reader.Digits(base, number.groupDigits)) return false;
-            if (number.groupDigits.empty() || reader.AtEnd() || reader.Peek() != ')') return reader.Fail(base);
+            const std::size_t before = reader.Count();
+            if (!reader.Digits(base, number.digits)) return false;
+            if (reader.Count() == before || reader.AtEnd() || reader.Peek() != ')') return reader.Fail(base);
             reader.Skip(1);
+            number.groupLength = number.digits.size() - number.integerLength - number.fractionLength;
         }
     }
     number.digitCount = reader.Count();
@@ -165,8 +177,6 @@ bool ParseNumber(std::string_view text, int base, bool baseGiven, char localePoi
     }
     if (!reader.AtEnd()) return reader.Fail(base);
 
-    const auto significant = number.integerDigits.find_first_not_of('0');
-    number.integerDigits.erase(0, significant == std::string::npos ? number.integerDigits.size() : significant);
     return true;
 }
 

@@ -16,10 +16,14 @@ inline constexpr std::int64_t kExponentCap = std::int64_t{1} << 40;
 
 struct ParsedNumber {
     bool negative = false;
-    int base = 10;                 // the base the digits are in, after any prefix
-    std::string integerDigits;     // as written without "_", leading zeros dropped
-    std::string fractionDigits;    // as written without "_"
-    std::string groupDigits;       // the repeating group's, empty when there is none
+    int base = 10; // the base the digits are in, after any prefix
+    // Every digit kept, as its value from 0 to 15 (what GMP's mpn_set_str
+    // reads): the integer's as written (leading zeros too), then the
+    // fraction's, then the repeating group's; "_" dropped.
+    std::string digits;
+    std::size_t integerLength = 0;
+    std::size_t fractionLength = 0;
+    std::size_t groupLength = 0; // 0 when there is no group
     bool hasPoint = false;
     bool hasExponent = false;
     std::int64_t exponent = 0;     // a power of 10 (base 10) or of 2 (base 16), capped at ±kExponentCap
@@ -32,7 +36,7 @@ struct ParsedNumber {
 struct ParseFailure {
     std::size_t position = 0; // a byte offset into the trimmed text
     bool atEnd = false;
-    int base = 10;            // the base in force there
+    int base = 10; // the base in force there
 };
 
 // `text` without the spaces and tabs around it.

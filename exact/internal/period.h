@@ -11,7 +11,7 @@ namespace basecalc::exact::internal {
 
 // The smallest p such that text[i] == text[i + p] for every i, when it is at
 // most text.size() / 2; std::nullopt when the smallest period is longer.
-//   SmallestPeriod("abcabcab") gives 3 (and "abcabca" gives nothing)
+//   SmallestPeriod("abcabcab") gives 3 (and "abcab" gives nothing)
 //   SmallestPeriod("aaaa") gives 1
 std::optional<std::size_t> SmallestPeriod(std::string_view text);
 

@@ -1,10 +1,13 @@
-// Every input → output example in the header comments of numbers/ and
-// engine/, run. Each row quotes its example's lines as the header has them:
+// Every input → output example in the header comments of numbers/,
+// engine/ and exact/, run. Each row quotes its example's lines as the header has them:
 // an example edited in the header and not here fails, as does one the code
 // no longer gives; and every example-like line of those headers must be
 // quoted by some row.
 
 #include "engine/calc.h"
+#ifdef BASECALC_EXACT_EXAMPLES
+#include "exact/exact_number.h"
+#endif
 #include "numbers/decimal.h"
 #include "numbers/errors.h"
 #include "numbers/extended.h"
@@ -28,6 +31,9 @@ namespace {
 const std::vector<std::string> kHeaders = {
     "engine/calc.h",           "numbers/decimal.h", "numbers/errors.h",    "numbers/extended.h",
     "numbers/extended_math.h", "numbers/format.h",  "numbers/fp_strict.h", "numbers/positional.h",
+#ifdef BASECALC_EXACT_EXAMPLES
+    "exact/exact_number.h",
+#endif
 };
 
 // A comment line's text, without "//" and the spaces around it.
@@ -88,6 +94,15 @@ std::string Shown(const char* keys, BaseIndex target) {
     }
     return shown;
 }
+
+#ifdef BASECALC_EXACT_EXAMPLES
+// What exact::Convert gives: its output, or its message.
+std::string Converted(const char* text, const exact::ReadOptions& read, const exact::WriteOptions& write) {
+    std::string out;
+    std::string message;
+    return exact::Convert(text, read, write, out, message) ? out : message;
+}
+#endif
 
 struct Example {
     const char* header;
@@ -339,6 +354,59 @@ const std::vector<Example>& Examples() {
              std::string display = "1F";
              EXPECT_EQ(Raised([&] { SignKey(display, {}); }), Describe(ConvertError("1F")));
          }},
+#ifdef BASECALC_EXACT_EXAMPLES
+        // exact/exact_number.h
+        {"exact/exact_number.h",
+         {R"x(Convert("FFFFFFFFFFFFFFFF", {.base = 16}, {}) gives 18446744073709551615)x",
+          R"x(Convert("1.8", {.base = 16}, {}) gives 1.5)x",
+          R"x(Convert("0.1", {}, {.base = 2}) gives 0.0(0011))x",
+          R"x(Convert("0.1", {}, {.base = 16}) gives 0.1(9))x",
+          R"x(Convert("0.5", {}, {.base = 2, .digits = 1}) gives 0.1)x",
+          R"x(Convert("0.(6)", {}, {.digits = 3}) gives 0.(6))x",
+          R"x(Convert("0.(142857)", {}, {.digits = 5}) gives 0.14285...)x",
+          R"x(Convert("0xff", {}, {}) gives 255)x",
+          R"x(Convert("-255", {}, {.base = 16, .lower = true, .prefix = true}) gives -0xff)x",
+          R"x(Convert("0x1.999999999999ap-4", {}, {}) gives 0.1000000000000000055511151231257827021181583404541015625)x",
+          R"x(Convert("-1", {.bits = 32}, {.base = 16, .bits = 32}) gives FFFFFFFF)x",
+          R"x(Convert("FF", {.base = 16, .bits = 8}, {.bits = 8}) gives -1)x"},
+         [] {
+             EXPECT_EQ(Converted("FFFFFFFFFFFFFFFF", {.base = 16}, {}), "18446744073709551615");
+             EXPECT_EQ(Converted("1.8", {.base = 16}, {}), "1.5");
+             EXPECT_EQ(Converted("0.1", {}, {.base = 2}), "0.0(0011)");
+             EXPECT_EQ(Converted("0.1", {}, {.base = 16}), "0.1(9)");
+             EXPECT_EQ(Converted("0.5", {}, {.base = 2, .digits = 1}), "0.1");
+             EXPECT_EQ(Converted("0.(6)", {}, {.digits = 3}), "0.(6)");
+             EXPECT_EQ(Converted("0.(142857)", {}, {.digits = 5}), "0.14285...");
+             EXPECT_EQ(Converted("0xff", {}, {}), "255");
+             EXPECT_EQ(Converted("-255", {}, {.base = 16, .lower = true, .prefix = true}), "-0xff");
+             EXPECT_EQ(Converted("0x1.999999999999ap-4", {}, {}),
+                       "0.1000000000000000055511151231257827021181583404541015625");
+             EXPECT_EQ(Converted("-1", {.bits = 32}, {.base = 16, .bits = 32}), "FFFFFFFF");
+             EXPECT_EQ(Converted("FF", {.base = 16, .bits = 8}, {.bits = 8}), "-1");
+         }},
+        {"exact/exact_number.h",
+         {R"x(Convert("789", {.base = 8, .baseGiven = true}, {}) gives the message)x",
+          R"x('789' is not a number in base 8: '8' at position 2)x",
+          R"x(Convert("0x", {}, {}) gives the message)x",
+          R"x('0x' is not a number in base 16: it ends too soon)x",
+          R"x(Convert("1e1000000000", {}, {}) gives the message)x",
+          R"x('1e1000000000' is too large: the exponent 1000000000 makes more than 16777216 digits)x",
+          R"x(Convert("128", {.bits = 8}, {.bits = 8}) gives the message)x",
+          R"x('128' does not fit in 8 bits: -128 to 127)x",
+          R"x(Convert("1.5", {.bits = 8}, {.bits = 8}) gives the message)x",
+          R"x('1.5' is not an integer, as 8 bits need)x"},
+         [] {
+             EXPECT_EQ(Converted("789", {.base = 8, .baseGiven = true}, {}),
+                       "'789' is not a number in base 8: '8' at position 2");
+             EXPECT_EQ(Converted("0x", {}, {}), "'0x' is not a number in base 16: it ends too soon");
+             EXPECT_EQ(
+                 Converted("1e1000000000", {}, {}),
+                 "'1e1000000000' is too large: the exponent 1000000000 makes more than 16777216 digits");
+             EXPECT_EQ(Converted("128", {.bits = 8}, {.bits = 8}),
+                       "'128' does not fit in 8 bits: -128 to 127");
+             EXPECT_EQ(Converted("1.5", {.bits = 8}, {.bits = 8}), "'1.5' is not an integer, as 8 bits need");
+         }},
+#endif
     };
     return examples;
 }
