@@ -19,4 +19,8 @@ std::string BoxText(std::string_view message);
 // Whether BoxText appends that ".".
 bool TakesFinalDot(std::string_view message);
 
+// The message of the window's box when memory runs out during a key or in a
+// box of its own.
+inline constexpr std::string_view kOutOfMemoryMessage = "Out of memory";
+
 } // namespace basecalc

@@ -8,11 +8,31 @@
 
 namespace basecalc {
 
+namespace {
+
+// Whether errno says the descriptor is non-blocking and not ready: another
+// program (a shell, a terminal multiplexer) may have set O_NONBLOCK on the
+// terminal or pipe it shares with us, and that setting is not ours to change.
+bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+
+// Waits until `fd` is ready for `events` (or has an error or hang-up to
+// report). False, with errno set, when poll itself fails.
+bool WaitUntilReady(int fd, short events) {
+    pollfd watched{.fd = fd, .events = events, .revents = 0};
+    for (;;) {
+        if (::poll(&watched, 1, -1) >= 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+} // namespace
+
 std::size_t FdSource::Read(char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t n = ::read(fd_, buffer, size);
         if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) throw InputFailed{errno};
+        if (errno == EINTR) continue;
+        if (!WouldBlock() || !WaitUntilReady(fd_, POLLIN)) throw InputFailed{errno};
     }
 }
 
@@ -26,7 +46,7 @@ bool FdSink::Write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR || (WouldBlock() && WaitUntilReady(fd_, POLLOUT))) continue;
             error_ = errno;
             return false;
         }

@@ -50,7 +50,9 @@ struct OutputFailed {
 };
 
 // A file descriptor, read with read(2) and written with write(2), retried
-// after a signal and after a short write.
+// after a signal and after a short write. A non-blocking descriptor that is
+// not ready is waited for with poll(2), so it reads and writes as a blocking
+// one does.
 class FdSource final : public ByteSource {
 public:
     explicit FdSource(int fd) : fd_(fd) {}

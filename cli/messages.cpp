@@ -12,7 +12,7 @@ namespace basecalc {
 
 void AppendQuoted(std::string& out, std::string_view text) {
     out += '\'';
-    AppendEscaped(out, text, '\'', UpperBytes::Escaped);
+    AppendEscaped(out, text, '\'', UpperBytes::Utf8);
     out += '\'';
 }
 

@@ -12,8 +12,9 @@ namespace basecalc {
 inline constexpr std::string_view kProgram = "basecalc";
 
 // Appends `text` between single quotes, escaped as AppendEscaped
-// (tools/printable.h) escapes it, the bytes above 126 included, so that
-// whatever it holds stays on one line and shows every byte:
+// (tools/printable.h) escapes outside text, so that whatever it holds stays
+// on one line and shows every byte: UTF-8 letters as they are, C1 controls
+// and bytes that are not UTF-8 as \xNN:
 //   AppendQuoted(s, "--frm")          appends  '--frm'
 //   AppendQuoted(s, "\r\nbasecalc:")  appends  '\r\nbasecalc:'
 //   AppendQuoted(s, "it's\x1B")       appends  'it\'s\x1B'

@@ -1,6 +1,8 @@
 #include "cli/program.h"
 
+#include "cli/line_io.h"
 #include "cli/locale_separator.h"
+#include "tools/printable.h"
 
 #include <unistd.h>
 
@@ -16,13 +18,10 @@ namespace basecalc {
 
 namespace {
 
+// The program's last words: nothing more can be done when they cannot be written.
 void WriteStandardError(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
+    FdSink err(STDERR_FILENO);
+    static_cast<void>(err.Write(text));
 }
 
 const char* Getenv(const char* name) { return std::getenv(name); }
@@ -39,6 +38,15 @@ std::string WindowProgramPath(std::string_view self) {
     const std::size_t slash = self.rfind('/');
     const std::string_view folder = slash == std::string_view::npos ? "." : self.substr(0, slash);
     return std::string(folder) + "/../libexec/basecalc/basecalc";
+}
+
+std::string StartFailureMessage(std::string_view window, int error) {
+    std::string message = "basecalc: cannot start the window: ";
+    AppendEscaped(message, window, '\0', UpperBytes::Utf8);
+    message += ": ";
+    message += std::strerror(error);
+    message += '\n';
+    return message;
 }
 
 bool DisplayGiven(const CommandLine& commandLine, const char* (*getenv)(const char*)) {
@@ -85,8 +93,7 @@ int StartWindow(char* argv[]) {
         }
         const std::string window = WindowProgramPath(self);
         ::execv(window.c_str(), argv);
-        WriteStandardError("basecalc: cannot start the window: " + window + ": " + std::strerror(errno) +
-                           '\n');
+        WriteStandardError(StartFailureMessage(window, errno));
     } catch (const std::bad_alloc&) {
         WriteStandardError("basecalc: out of memory\n");
     }

@@ -20,6 +20,14 @@ namespace basecalc {
 //   WindowProgramPath("/home/u/b/build/bin/basecalc") == "/home/u/b/build/bin/../libexec/basecalc/basecalc"
 std::string WindowProgramPath(std::string_view self);
 
+// The line printed when the window's program at `window` cannot be started
+// for the reason `error` (an errno value). The path is escaped as every
+// message escapes outside text: its control characters and the bytes that
+// are not UTF-8 as \xNN, a backslash as \\, UTF-8 names as they are.
+//   StartFailureMessage("/b\x1B]0;x\a/basecalc", ENOENT)
+//     == "basecalc: cannot start the window: /b\\x1B]0;x\\x07/basecalc: No such file or directory\n"
+std::string StartFailureMessage(std::string_view window, int error);
+
 // Whether the window has a display to open: the environment names one
 // (DISPLAY or WAYLAND_DISPLAY not empty), or chooses a platform
 // (QT_QPA_PLATFORM not empty), or the toolkit's options do (-platform,

@@ -13,7 +13,8 @@
 // line, after the transcript of what came before it. The script is played as
 // it is read: the keys of a `keys` line before an unknown one have been
 // pressed and printed. 1 when the script cannot be read, memory runs out or
-// the transcript cannot be written.
+// the transcript cannot be written (which stops the play at once). A
+// non-blocking standard input or output is waited for.
 //
 // The display and the error messages (which may quote it) are written with
 // their control characters, backslashes and bytes above 126 escaped as
@@ -22,23 +23,24 @@
 // script cannot drive the terminal that shows its transcript, and each
 // transcript line stays one line.
 
+#include "cli/line_io.h"
 #include "engine/calc.h"
 #include "numbers/errors.h"
 #include "tools/key_script.h"
 #include "tools/printable.h"
 #include "tools/script_reader.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <unistd.h>
+
 #include <cstring>
-#include <iostream>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <system_error>
+#include <string_view>
 
 namespace {
 
+using basecalc::BlockWriter;
 using basecalc::keyscript::Calculator;
 using basecalc::keyscript::Key;
 using basecalc::keyscript::ScriptReader;
@@ -51,92 +53,105 @@ std::string Shown(std::string_view text) {
     return shown;
 }
 
-void PrintDisplay(const Calculator& calc) { std::cout << '"' << Shown(calc.display) << "\"\n"; }
+void PrintDisplay(BlockWriter& out, const Calculator& calc) {
+    out.Append('"');
+    out.Append(Shown(calc.display));
+    out.Append("\"\n");
+}
 
-void PrintDisplay(const Calculator& calc, const basecalc::CalcError& error) {
-    std::cout << '"' << Shown(calc.display) << "\" ! " << error.ClassName() << ": " << Shown(error.Message())
-              << '\n';
+void PrintDisplay(BlockWriter& out, const Calculator& calc, const basecalc::CalcError& error) {
+    out.Append('"');
+    out.Append(Shown(calc.display));
+    out.Append("\" ! ");
+    out.Append(error.ClassName());
+    out.Append(": ");
+    out.Append(Shown(error.Message()));
+    out.Append('\n');
 }
 
 // A key press and its transcript line; an error is reported and play goes on,
 // as the window goes on after its error box.
-void PressAndPrint(Calculator& calc, const Key& key) {
+void PressAndPrint(BlockWriter& out, Calculator& calc, const Key& key) {
     try {
         basecalc::keyscript::Press(calc, key);
     } catch (const basecalc::CalcError& error) {
-        PrintDisplay(calc, error);
+        PrintDisplay(out, calc, error);
         return;
     }
-    PrintDisplay(calc);
+    PrintDisplay(out, calc);
 }
 
-void Play(Calculator& calc, const Step& step) {
+void Play(BlockWriter& out, Calculator& calc, const Step& step) {
     switch (step.kind) {
-    case Step::PressKey: PressAndPrint(calc, step.key); break;
+    case Step::PressKey: PressAndPrint(out, calc, step.key); break;
     case Step::SourceBase:
         calc.sourceBase = step.index;
         basecalc::SourceBaseChanged(calc.display);
-        PrintDisplay(calc);
+        PrintDisplay(out, calc);
         break;
     case Step::TargetBase:
         calc.targetBase = step.index;
-        PrintDisplay(calc);
+        PrintDisplay(out, calc);
         break;
     case Step::SetText:
         if (step.first) calc.display.clear();
         calc.display.append(step.text);
-        if (step.last) PrintDisplay(calc);
+        if (step.last) PrintDisplay(out, calc);
         break;
     case Step::TypeText:
         basecalc::keyscript::Type(calc, step.text);
-        if (step.last) PrintDisplay(calc);
+        if (step.last) PrintDisplay(out, calc);
         break;
     case Step::Separator:
         calc.format.decimalSeparator = step.separator;
-        PrintDisplay(calc);
+        PrintDisplay(out, calc);
         break;
-    case Step::ShowState: std::cout << basecalc::keyscript::StateLine(calc.state) << '\n'; break;
+    case Step::ShowState:
+        out.Append(basecalc::keyscript::StateLine(calc.state));
+        out.Append('\n');
+        break;
     case Step::Malformed:
     case Step::End: break;
     }
 }
 
-// Standard input, read as it comes.
-std::size_t ReadInput(char* buffer, std::size_t size) {
-    const std::size_t n = std::fread(buffer, 1, size, stdin);
-    if (n == 0 && std::ferror(stdin))
-        throw std::system_error(errno, std::generic_category(), "cannot read the script");
-    return n;
-}
-
-int Fail(const ScriptReader& reader, const std::string& message, int status) {
-    std::cout.flush();
-    std::cerr << "calc-keys: line " << reader.LineNumber() << ": " << message << '\n';
+// The transcript so far, then one line on standard error; the line is
+// written even when the transcript cannot be.
+int Fail(BlockWriter& out, const ScriptReader& reader, const std::string& message, int status) {
+    try {
+        out.Flush();
+    } catch (const basecalc::OutputFailed&) {
+        // The line below says what went wrong first.
+    }
+    basecalc::FdSink err(STDERR_FILENO);
+    static_cast<void>(
+        err.Write("calc-keys: line " + std::to_string(reader.LineNumber()) + ": " + message + '\n'));
     return status;
 }
 
 } // namespace
 
 int main() {
-    std::ios::sync_with_stdio(false);
+    // Standard input and output as they are, non-blocking ones waited for.
+    basecalc::FdSource in(STDIN_FILENO);
+    basecalc::FdSink transcript(STDOUT_FILENO);
+    BlockWriter out(transcript);
     Calculator calc;
-    ScriptReader reader(ReadInput);
+    ScriptReader reader([&in](char* buffer, std::size_t size) { return in.Read(buffer, size); });
     try {
         for (Step step = reader.Next(); step.kind != Step::End; step = reader.Next()) {
-            if (step.kind == Step::Malformed) return Fail(reader, step.message, 2);
-            Play(calc, step);
+            if (step.kind == Step::Malformed) return Fail(out, reader, step.message, 2);
+            Play(out, calc, step);
         }
-    } catch (const std::system_error& error) {
-        return Fail(reader, error.what(), 1);
+        out.Flush();
+    } catch (const basecalc::InputFailed& failed) {
+        return Fail(out, reader, std::string("cannot read the script: ") + std::strerror(failed.error), 1);
+    } catch (const basecalc::OutputFailed& failed) {
+        return Fail(out, reader, std::string("cannot write the transcript: ") + failed.sink->Reason(), 1);
     } catch (const std::bad_alloc&) {
-        return Fail(reader, "out of memory", 1);
+        return Fail(out, reader, "out of memory", 1);
     } catch (const std::length_error&) {
-        return Fail(reader, "the display would be longer than a string can be", 1);
-    }
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "calc-keys: line " << reader.LineNumber() << ": cannot write the transcript\n";
-        return 1;
+        return Fail(out, reader, "the display would be longer than a string can be", 1);
     }
     return 0;
 }

@@ -13,6 +13,9 @@ namespace basecalc {
 enum class UpperBytes {
     Escaped, // \xNN like any other byte outside the printable ASCII range
     Kept,    // as they are, for UTF-8 text whose C1 range cannot occur (DEL is still escaped)
+    Utf8,    // kept where they form a UTF-8 character other than a C1 control
+             // (U+0080..U+009F), \xNN otherwise: for bytes from outside (a path,
+             // an argument) that may be UTF-8 or anything else
 };
 
 // Appends `text` to `out` escaped so that every byte can be told: a backslash
@@ -23,6 +26,8 @@ enum class UpperBytes {
 //   AppendEscaped(s, "1\x1B[2J", '\0', UpperBytes::Escaped)  appends  1\x1B[2J
 //   AppendEscaped(s, "a\\b\a", '\0', UpperBytes::Escaped)     appends  a\\b\x07
 //   AppendEscaped(s, "\xD0\x96\r", '\0', UpperBytes::Kept)    appends  \xD0\x96 as is, then \r
+//   AppendEscaped(s, "\xD0\x96\xC2\x9B\xD0", '\0', UpperBytes::Utf8)
+//                                 appends  \xD0\x96 as is (Ж), then \xC2\x9B (U+009B) and \xD0 (cut short)
 void AppendEscaped(std::string& out, std::string_view text, char quote, UpperBytes upper);
 
 // `text` between two `quote` characters, escaped by AppendEscaped with the

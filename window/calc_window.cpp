@@ -1,5 +1,6 @@
 #include "window/calc_window.h"
 
+#include "cli/error_text.h"
 #include "numbers/errors.h"
 #include "window/accessible.h"
 #include "window/codepage.h"
@@ -17,7 +18,10 @@
 #include <QMessageBox>
 #include <QPainter>
 
+#include <unistd.h>
+
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace basecalc {
@@ -62,6 +66,19 @@ BaseIndex Tcalc::SourceBase() const { return isss->currentIndex(); }
 BaseIndex Tcalc::TargetBase() const { return konss->currentIndex(); }
 
 void Tcalc::OnDisplay(const std::function<void(std::string&)>& operation, Outcome outcome) {
+    // Memory may run out at any step, for a huge display most of all: in the
+    // crossing to the code page and back, in the operation, in the box of
+    // another error. The display then keeps what it showed (or what the
+    // failed operation left in it, when only that box could not be made),
+    // and a box of its own says so.
+    try {
+        RunOnDisplay(operation, outcome);
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemory();
+    }
+}
+
+void Tcalc::RunOnDisplay(const std::function<void(std::string&)>& operation, Outcome outcome) {
     const QString shown = red->text();
     std::string display = ToCodePage(shown);
     const auto writeBack = [&] {
@@ -69,8 +86,8 @@ void Tcalc::OnDisplay(const std::function<void(std::string&)>& operation, Outcom
         if (!SameInCodePage(shown, display)) red->ReplaceText(FromCodePage(display));
     };
     // Every error gets its box: CalcError from the arithmetic with its whole
-    // message (a rejected text may hold a NUL byte), and anything else
-    // (bad_alloc on a huge display) with what it says.
+    // message (a rejected text may hold a NUL byte), and anything else but
+    // memory running out with what it says.
     const auto fail = [&](std::string_view message) {
         writeBack();
         ShowError(message);
@@ -80,12 +97,24 @@ void Tcalc::OnDisplay(const std::function<void(std::string&)>& operation, Outcom
     } catch (const CalcError& error) {
         fail(error.Message());
         return;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& error) {
         fail(error.what());
         return;
     }
     writeBack();
     if (outcome == Outcome::Result) AnnounceResult();
+}
+
+void Tcalc::ShowOutOfMemory() {
+    try {
+        ShowError(kOutOfMemoryMessage);
+    } catch (const std::bad_alloc&) {
+        // Not even the box could be made: the one place left to say it.
+        constexpr std::string_view kLine = "basecalc: out of memory\n";
+        static_cast<void>(::write(STDERR_FILENO, kLine.data(), kLine.size()));
+    }
 }
 
 namespace {

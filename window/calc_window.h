@@ -92,7 +92,12 @@ private:
     // Runs one engine operation on the display text at the event boundary:
     // writes the text back when the operation changed it (also when it
     // failed part way), announces a result, and shows any error it raised.
+    // Memory running out at any step is the box kOutOfMemoryMessage, the
+    // display kept as it was.
     void OnDisplay(const std::function<void(std::string&)>& operation, Outcome outcome = Outcome::Edit);
+    // OnDisplay's steps; throws std::bad_alloc.
+    void RunOnDisplay(const std::function<void(std::string&)>& operation, Outcome outcome);
+    void ShowOutOfMemory();
     // Hands the display text to a screen reader as a result.
     void AnnounceResult();
     void ShowError(std::string_view message);

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMessageBox>
 
+#include <new>
 #include <string>
 
 namespace basecalc {
@@ -26,14 +27,24 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->matches(QKeySequence::Copy)) {
-            QGuiApplication::clipboard()->setText(FromCodePage(BoxText(message_)));
             event->accept();
+            CopyMessage();
             return;
         }
         QMessageBox::keyPressEvent(event);
     }
 
 private:
+    // The whole message to the clipboard; when it is too long for the memory
+    // left, a box over this one says so.
+    void CopyMessage() {
+        try {
+            QGuiApplication::clipboard()->setText(FromCodePage(BoxText(message_)));
+        } catch (const std::bad_alloc&) {
+            MakeErrorBox(windowTitle(), kOutOfMemoryMessage, this)->exec();
+        }
+    }
+
     std::string message_;
 };
 

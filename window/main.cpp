@@ -11,12 +11,19 @@
 
 #include <QApplication>
 
+#include <cfenv>
 #include <clocale>
 
 int main(int argc, char* argv[]) {
     if (const auto status = basecalc::RunWithoutWindow(argc, argv)) return *status;
 
     basecalc::AvoidSessionBusAutolaunch();
+    // The toolkit computes in floating point (geometry, fonts, colours) and
+    // expects the default environment, which a preloaded library may have
+    // changed: exceptions unmasked (any inexact result would end the program
+    // with SIGFPE), another rounding or precision, subnormals flushed. The
+    // calculator's numbers never depend on it; they are computed in integers.
+    std::fesetenv(FE_DFL_ENV);
     QApplication app(argc, argv);
     // QApplication adopts the user's locale for everything; the numbers are
     // converted with the separator the window passes in, never with the C

@@ -22,8 +22,9 @@ TEST(Messages, AQuotedTextStaysOnOneLineAndShowsEveryByte) {
         {"it's\x1B", "'it\\'s\\x1B'"},
         {"\a\x7F\\", "'\\x07\\x7F\\\\'"},
         {std::string_view("\0", 1), "'\\0'"},
-        // A C1 control in UTF-8 (CSI), which some terminals obey, and a letter alike.
-        {"\xC2\x9B\xD0\x96", "'\\xC2\\x9B\\xD0\\x96'"},
+        // A C1 control in UTF-8 (CSI), which some terminals obey, escaped; a
+        // letter kept; a byte that is no UTF-8 escaped.
+        {"\xC2\x9B\xD0\x96\xFF", "'\\xC2\\x9B\xD0\x96\\xFF'"},
         {"", "''"},
     };
     for (const Row& row : rows) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -69,6 +70,29 @@ TEST(Program, TheWindowsProgramLiesBesideTheBinFolder) {
               "/home/u/src/build/bin/../libexec/basecalc/basecalc");
     EXPECT_EQ(WindowProgramPath("/basecalc"), "/../libexec/basecalc/basecalc");
     EXPECT_EQ(WindowProgramPath("basecalc"), "./../libexec/basecalc/basecalc");
+}
+
+TEST(Program, TheWindowsPathIsEscapedWhenItCannotStart) {
+    struct {
+        const char* name;
+        std::string_view window;
+        std::string_view shown;
+    } const cases[] = {
+        {"plain", "/usr/libexec/basecalc/basecalc", "/usr/libexec/basecalc/basecalc"},
+        {"terminal title and bell", "/b\x1B]0;x\a/basecalc", "/b\\x1B]0;x\\x07/basecalc"},
+        {"a second line forged", "/b\r\nbasecalc: forged/basecalc", "/b\\r\\nbasecalc: forged/basecalc"},
+        {"backslash", "/a\\b", "/a\\\\b"},
+        {"utf-8 name kept", "/home/\xD0\xBC\xD0\xB0\xD1\x88\xD0\xB0/basecalc",
+         "/home/\xD0\xBC\xD0\xB0\xD1\x88\xD0\xB0/basecalc"},
+        {"latin-1 name escaped", "/home/jos\xE9/basecalc", "/home/jos\\xE9/basecalc"},
+        {"c1 control escaped", "/b\xC2\x9B[2J", "/b\\xC2\\x9B[2J"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(
+            StartFailureMessage(row.window, ENOENT),
+            "basecalc: cannot start the window: " + std::string(row.shown) + ": No such file or directory\n")
+            << row.name;
+    }
 }
 
 } // namespace
