@@ -1,6 +1,7 @@
 #include "cli/program.h"
 
 #include "cli/line_io.h"
+#include "cli/locale_separator.h"
 #include "tools/printable.h"
 
 #include <unistd.h>
@@ -55,9 +56,10 @@ bool DisplayGiven(const CommandLine& commandLine, const char* (*getenv)(const ch
 
 std::optional<int> RunWithoutWindow(int argc, char* argv[]) {
     try {
-        const CommandLine commandLine =
-            ParseCommandLine(std::vector<std::string_view>(argv + (argc > 0 ? 1 : 0), argv + argc));
-        if (commandLine.mode != CommandLine::Mode::Window) return RunCommandLine(commandLine);
+        const NumberFormat format{ReadLocaleSeparator()};
+        const CommandLine commandLine = ParseCommandLine(
+            std::vector<std::string_view>(argv + (argc > 0 ? 1 : 0), argv + argc), ExactPoint(format));
+        if (commandLine.mode != CommandLine::Mode::Window) return RunCommandLine(commandLine, format);
         if (!DisplayGiven(commandLine, Getenv)) {
             WriteStandardError(kNoDisplayMessage);
             return 1;

@@ -4,6 +4,7 @@
 // everything but the window starts without loading the toolkit.
 
 #include "cli/command_line.h"
+#include "cli/options.h"
 
 #include <optional>
 #include <string>

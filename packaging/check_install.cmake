@@ -25,6 +25,7 @@ set(expected
     bin/basecalc
     libexec/basecalc/basecalc
     share/applications/basecalc.desktop
+    share/bash-completion/completions/basecalc
     share/metainfo/${APP_ID}.metainfo.xml
     share/icons/hicolor/16x16/apps/basecalc.png
     share/icons/hicolor/32x32/apps/basecalc.png

@@ -14,6 +14,7 @@ TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev l
                qt6-base-private-dev           # the accessibility test switches accessibility on
                libqt6svg6                     # Qt's SVG image plugin, for the icon test
                locales-all                    # the decimal separator of a German locale
+               bc                             # the command line beside bc (python3 and perl too)
                qt6-gtk-platformtheme          # the window under the dark GTK theme
                xdotool python3-pyatspi at-spi2-core dbus-daemon  # real input, read back through AT-SPI
                weston qt6-wayland)            # the same on Wayland, a client of weston

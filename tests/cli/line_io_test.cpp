@@ -144,25 +144,55 @@ void RunOver(Finished& run, ByteSource& in, const std::vector<std::string_view>&
     run.status = RunCommandLine(ParseCommandLine(arguments), in, run.out, run.err, kPoint);
 }
 
+// Standard output and error into one place, as on a terminal: every write
+// of either, in order, with the stream it went to.
+struct OnePlace {
+    struct Sink final : public ByteSink {
+        Sink(OnePlace& place, char stream) : place_(place), stream_(stream) {}
+        bool Write(std::string_view bytes) override {
+            place_.writes.emplace_back(stream_, bytes);
+            return true;
+        }
+        OnePlace& place_;
+        char stream_;
+    };
+    std::vector<std::pair<char, std::string>> writes;
+    Sink out{*this, 'o'};
+    Sink err{*this, 'e'};
+};
+
 TEST(ConverterOutput, AnErrorLineIsOneWriteAndTheOrderIsKept) {
-    // Two streams that go to one terminal: each error line whole, and the
-    // results and errors in the order of the input.
+    // Each error line whole in one write, and the results, the failed
+    // numbers' empty lines and the errors in the order of the input.
     std::string text;
-    for (int i = 0; i < 3000; ++i) text += i % 3 == 0 ? "x\x1B" + std::to_string(i) + "\n" : "7\n";
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 3 == 0) {
+            text += "x\x1B" + std::to_string(i) + "\n";
+            expected +=
+                "\nbasecalc: 'x\\x1B" + std::to_string(i) + "' is not a valid floating point value.\n";
+        } else {
+            text += "7\n";
+            expected += "111\n";
+        }
+    }
     Pieces in(text);
-    Finished run;
-    RunOver(run, in, {"--to", "2"});
-    EXPECT_EQ(run.status, 1);
+    OnePlace place;
+    EXPECT_EQ(
+        RunCommandLine(ParseCommandLine({"--as-window", "--to", "2"}), in, place.out, place.err, kPoint), 1);
+    std::string all;
     std::size_t errorLines = 0;
-    for (const std::string& write : run.err.writes) {
-        EXPECT_TRUE(write.starts_with("basecalc: 'x\\x1B")) << write;
-        EXPECT_TRUE(write.ends_with(" is not a valid floating point value.\n")) << write;
-        errorLines += static_cast<std::size_t>(std::count(write.begin(), write.end(), '\n'));
+    for (const auto& [stream, write] : place.writes) {
+        all += write;
+        EXPECT_TRUE(write.ends_with('\n')) << write;
+        if (stream == 'e') {
+            EXPECT_TRUE(write.starts_with("basecalc: 'x\\x1B")) << write;
+            EXPECT_EQ(write.find('\n'), write.size() - 1) << write;
+            ++errorLines;
+        }
     }
     EXPECT_EQ(errorLines, 1000U);
-    // The writes of the two streams alternate, and each holds whole lines.
-    EXPECT_EQ(run.out.writes.size(), run.err.writes.size());
-    for (const std::string& write : run.out.writes) EXPECT_TRUE(write == "111\n111\n") << write;
+    EXPECT_EQ(all, expected);
 }
 
 TEST(ConverterOutput, ResultsGoOutBeforeAReadThatMightWait) {
@@ -203,7 +233,7 @@ TEST(ConverterFailure, AClosedStandardErrorStopsTheRun) {
     Finished run(SIZE_MAX, 0);
     RunOver(run, in, {"--from", "16"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out.All(), "");
+    EXPECT_EQ(run.out.All(), "\n"); // the first number's empty line; its message was refused
     EXPECT_LE(in.reads, 2);
 }
 

@@ -36,31 +36,39 @@ check() {
 version=$(dpkg-parsechangelog -l "$(dirname "$0")/../../debian/changelog" -S Version)
 check version 0 "basecalc $version" "" C -- --version
 check misuse 2 "" "basecalc: unknown option '--bogus'; see 'basecalc --help'" C -- --bogus
-check bad_base 2 "" "basecalc: invalid base '12' for --from (2, 8, 10 or 16); see 'basecalc --help'" C -- \
+check bad_base 2 "" \
+    "basecalc: invalid value '12' for --from (2, 8, 10, 16, bin, oct, dec or hex); see 'basecalc --help'" C -- \
     --from 12 1
-check stray_number 2 "" "basecalc: a number needs --from or --to: '12'; see 'basecalc --help'" C -- 12
+check a_number_alone 0 "12" "" C -- 12
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --help >"$work/help" 2>"$work/err"
 status=$?
 [ "$status" = 0 ] && head -n 1 "$work/help" | grep -q '^Usage: basecalc' && [ ! -s "$work/err" ] ||
     fail "--help: status $status, $(head -n 1 "$work/help")"
 
-# The examples of the manual, under a locale with ".".
-check tenth 0 "0,0001100110011001100110011001100110011001100110011001101" "" C.UTF-8 -- --from 10 --to 2 0.1
+# Conversions under a locale with ".".
+check tenth 0 "0.0(0011)" "" C.UTF-8 -- --from 10 --to 2 0.1
 check hex 0 "255" "" C.UTF-8 -- --from 16 --to 10 FF
-check binary_fraction 0 "5,8" "" C.UTF-8 -- --from 2 --to 16 101,1
-check decimal_comma 1 "" "basecalc: '1,5' is not a valid floating point value." C.UTF-8 -- --from 10 --to 2 1,5
+check binary_fraction 0 "5.8" "" C.UTF-8 -- --from 2 --to 16 101.1
+check decimal_comma 1 "" "basecalc: '1,5' is not a number in base 10: ',' at position 2" C.UTF-8 -- \
+    --from 10 --to 2 1,5
 
-# A filter: one number per line, CR LF line ends, an error in the middle.
+# A filter: one number per line, CR LF line ends, an error in the middle that
+# leaves its line empty.
 printf '7\r\n1x\r\n10\n' >"$work/in"
-check filter 1 $'111\n1010' "basecalc: '1x' is not a valid floating point value." C.UTF-8 -- --to 2
+check filter 1 $'111\n\n1010' "basecalc: '1x' is not a number in base 10: 'x' at position 2" C.UTF-8 -- --to 2
 : >"$work/in"
 
-# The locale's separator, as the window reads it: a decimal comma.
+# The locale's separator: a decimal comma, read beside "." and written as
+# "."; --as-window reads and writes it as the window does.
 if [ "$(LC_ALL=de_DE.UTF-8 locale decimal_point 2>/dev/null)" = , ]; then
-    check comma 0 $'2,5\n0,1' "" de_DE.UTF-8 -- --from 2 --to 10 10,1 0,0001100110011001100110011001100110011001100110011001101
-    check comma_refuses_point 1 "" "basecalc: '2.5' is not a valid floating point value." de_DE.UTF-8 -- \
-        --to 16 2.5
+    check comma 0 $'2.5\n0.1000000000000000055511151231257827021181583404541015625' "" de_DE.UTF-8 -- \
+        --from 2 --to 10 10,1 0,0001100110011001100110011001100110011001100110011001101
+    check comma_and_point 0 $'2.8\n2.8' "" de_DE.UTF-8 -- --to 16 2,5 2.5
+    check comma_as_window 0 $'2,5\n0,1' "" de_DE.UTF-8 -- \
+        --as-window --from 2 --to 10 10,1 0,0001100110011001100110011001100110011001100110011001101
+    check comma_as_window_refuses_point 1 "" "basecalc: '2.5' is not a valid floating point value." de_DE.UTF-8 -- \
+        --as-window --to 16 2.5
 else
     fail "the locale de_DE.UTF-8 is not installed (Debian package locales-all)"
 fi

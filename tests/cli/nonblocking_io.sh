@@ -36,8 +36,8 @@ pause=0.3
 { echo FF; sleep $pause; echo 10; sleep $pause; echo x; sleep $pause; printf 'A'; } |
     nonblocking 0 "$basecalc" --from 16 >"$work/out" 2>"$work/err"
 status=$?
-[ "$status" = 1 ] && [ "$(cat "$work/out")" = $'255\n16\n10' ] &&
-    [ "$(cat "$work/err")" = "basecalc: 'x' is not a valid floating point value." ] ||
+[ "$status" = 1 ] && [ "$(cat "$work/out")" = $'255\n16\n\n10' ] &&
+    [ "$(cat "$work/err")" = "basecalc: 'x' is not a number in base 16: 'x' at position 1" ] ||
     fail "slow writer: status $status, out $(head -c 200 "$work/out"), err $(head -c 300 "$work/err")"
 
 # A reader that starts late: more results than a pipe holds, all of them.

@@ -4,6 +4,7 @@
 // the same.
 
 #include "cli/command_line.h"
+#include "cli/options.h"
 
 #include <iostream>
 #include <string_view>
