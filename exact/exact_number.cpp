@@ -46,7 +46,7 @@ void AppendNotANumber(std::string& message, std::string_view number, const Parse
     message += " is not a number in base ";
     message += std::to_string(failure.base);
     if (failure.atEnd) {
-        message += ": it ends too soon";
+        message += ": incomplete at the end";
         return;
     }
     std::size_t characters = 1;

@@ -101,7 +101,7 @@ struct WriteOptions {
 //   Convert("789", {.base = 8, .baseGiven = true}, {}) gives the message
 //     '789' is not a number in base 8: '8' at position 2
 //   Convert("0x", {}, {}) gives the message
-//     '0x' is not a number in base 16: it ends too soon
+//     '0x' is not a number in base 16: incomplete at the end
 //   Convert("1e1000000000", {}, {}) gives the message
 //     '1e1000000000' is too large: the exponent 1000000000 makes more than 16777216 digits
 //   Convert("128", {.bits = 8}, {.bits = 8}) gives the message

@@ -192,7 +192,8 @@ void CheckRefusal(std::string_view text, const Verdict& verdict, const std::stri
     if (at == std::string::npos) Fail("exact refusal", Quote(text) + ": " + Quote(message));
     const std::string tail = message.substr(at + where.size());
     if (verdict.atEnd) {
-        if (tail != "it ends too soon") Fail("exact refusal at the end", Quote(text) + ": " + Quote(message));
+        if (tail != "incomplete at the end")
+            Fail("exact refusal at the end", Quote(text) + ": " + Quote(message));
         return;
     }
     std::size_t characters = 1;

@@ -388,7 +388,7 @@ const std::vector<Example>& Examples() {
          {R"x(Convert("789", {.base = 8, .baseGiven = true}, {}) gives the message)x",
           R"x('789' is not a number in base 8: '8' at position 2)x",
           R"x(Convert("0x", {}, {}) gives the message)x",
-          R"x('0x' is not a number in base 16: it ends too soon)x",
+          R"x('0x' is not a number in base 16: incomplete at the end)x",
           R"x(Convert("1e1000000000", {}, {}) gives the message)x",
           R"x('1e1000000000' is too large: the exponent 1000000000 makes more than 16777216 digits)x",
           R"x(Convert("128", {.bits = 8}, {.bits = 8}) gives the message)x",
@@ -398,7 +398,7 @@ const std::vector<Example>& Examples() {
          [] {
              EXPECT_EQ(Converted("789", {.base = 8, .baseGiven = true}, {}),
                        "'789' is not a number in base 8: '8' at position 2");
-             EXPECT_EQ(Converted("0x", {}, {}), "'0x' is not a number in base 16: it ends too soon");
+             EXPECT_EQ(Converted("0x", {}, {}), "'0x' is not a number in base 16: incomplete at the end");
              EXPECT_EQ(
                  Converted("1e1000000000", {}, {}),
                  "'1e1000000000' is too large: the exponent 1000000000 makes more than 16777216 digits");
