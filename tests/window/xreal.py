@@ -14,8 +14,9 @@ CHECK is one of
   orca         the same keys with the Orca screen reader running: it says
                each new item (read from its debug log)
   contrast     every text, measured from a screenshot, against what is drawn
-               behind it: 4.5:1, the two labels 3:1; a focused list's
-               selected item and an open list's items included
+               behind it: 4.5:1, the two labels over the window's own
+               colour, a focused list's selected item and an open list's
+               items included
   focus        Tab through every control: where the focus is, a ring at
                least 2 pixels thick whose pixels differ by 3:1 from the same
                pixels unfocused and from the surface they lie on
@@ -523,7 +524,7 @@ def check_contrast(session):
         if role == 'push button':
             measure('button %r' % child.name, extents(child), 4.5, picture)
         elif role == 'label':
-            measure('label %r' % child.name, extents(child), 3.0, picture, inset=0)
+            measure('label %r' % child.name, extents(child), 4.5, picture, inset=0)
         elif role == 'combo box':
             measure('list %r, unfocused' % child.name, extents(field_of(child)), 4.5, picture)
     for name in (SOURCE_LIST, TARGET_LIST):
