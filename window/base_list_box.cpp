@@ -34,6 +34,7 @@ protected:
 
 BaseListBox::BaseListBox(QWidget* parent) : QComboBox(parent) {
     setLineEdit(new ListField(this));
+    KeepTextClearOfRing(*lineEdit());
     // Tab and a click give the focus; the wheel does not, so that turning it
     // over an unfocused list leaves the list alone.
     setFocusPolicy(Qt::StrongFocus);

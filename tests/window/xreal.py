@@ -19,7 +19,8 @@ CHECK is one of
                items included
   focus        Tab through every control: where the focus is, a ring at
                least 2 pixels thick whose pixels differ by 3:1 from the same
-               pixels unfocused and from the surface they lie on
+               pixels unfocused and from the surface they lie on, and at
+               least 2 pixels clear of the control's caption or text
   placement    the window and its frame wholly inside the screen at scale S
 
 --frame runs a window manager (openbox); --theme dark the dark GTK theme.
@@ -578,7 +579,7 @@ def ring(before, after, rect):
                     [changed(x0 + inset, y) for y in ys] + [changed(x0 + w - 1 - inset, y) for y in ys])
         return least
 
-    best = (0, 0.0, 0.0)
+    best = (0, 0.0, 0.0, 0)
     inset = 0
     limit = min(w, h) // 2 - 1
     while inset < limit:
@@ -596,8 +597,32 @@ def ring(before, after, rect):
         for x, y in ((x0 + w // 2, y0 + inset), (x0 + w // 2, y0 + h - 1 - inset)):
             surface = min(surface, contrast(after.at(x, y), after.at(x, y0 + start)))
         if thickness > best[0]:
-            best = (thickness, least, surface)
+            best = (thickness, least, surface, inset)
     return best
+
+
+def caption_clearance(picture, rect, inner, thickness):
+    """How many pixels lie between the inside of a ring and the nearest
+    pixel of the caption within it, in the unfocused picture: the pixels
+    inside the ring's inner edge (inner, from the control's edge) that
+    differ by 1.5:1 or more from the surface of their row, which is what
+    lies under the ring's band on that row (a bevel shades by rows). None
+    when no caption is found."""
+    x0, y0, w, h = rect
+    left, top, right, bottom = x0 + inner, y0 + inner, x0 + w - 1 - inner, y0 + h - 1 - inner
+    nearest = None
+    for y in range(top, bottom + 1):
+        band = [picture.at(x, y) for x in range(left - thickness, left)]
+        band += [picture.at(x, y) for x in range(right + 1, right + 1 + thickness)]
+        counts = {}
+        for p in band:
+            counts[p] = counts.get(p, 0) + 1
+        surface = max(counts, key=counts.get)
+        for x in range(left, right + 1):
+            if contrast(picture.at(x, y), surface) >= 1.5:
+                gap = min(x - left, right - x, y - top, bottom - y)
+                nearest = gap if nearest is None else min(nearest, gap)
+    return nearest
 
 
 def check_focus(session):
@@ -621,8 +646,11 @@ def check_focus(session):
                 return name
         return None
 
-    # The focus starts in the display; Tab walks all of them and back.
+    # The focus starts in the display; Tab walks all of them and back. The
+    # display holds a number longer than it shows, so that its text meets
+    # both its edges.
     session.x('xdotool', 'mousemove', '0', '0')
+    session.x('xdotool', 'type', '--delay', '20', '1234567890' * 4)
     time.sleep(0.3)
     for step in range(len(controls) + 1):
         name = focused_name()
@@ -634,16 +662,22 @@ def check_focus(session):
     for i, name in enumerate(names):
         rect = next(r for n, r, _ in controls if n == name)
         other = pictures[names[i - 1]]
-        thickness, least, surface = ring(other, pictures[name], rect)
-        results.append((name, thickness, least, surface))
-        log('%-30s ring %d px, changes by %5.2f:1, against its surface %5.2f:1' % (name, thickness, least,
-                                                                                   surface))
+        thickness, least, surface, inner = ring(other, pictures[name], rect)
+        # The caption as the unfocused control shows it, so the ring is not
+        # taken for it.
+        clearance = caption_clearance(other, rect, inner, thickness) if thickness else None
+        results.append((name, thickness, least, surface, clearance))
+        log('%-30s ring %d px, changes by %5.2f:1, against its surface %5.2f:1, %s from its caption' %
+            (name, thickness, least, surface, '-' if clearance is None else '%d px' % clearance))
     missing = [n for n, _, _ in controls if n not in pictures]
     bad = [r[0] for r in results if r[1] < 2 or r[2] < 3.0 or r[3] < 3.0]
+    crowded = ['%s (%d px)' % (r[0], r[4]) for r in results if r[4] is not None and r[4] < 2]
     if missing:
         fail('Tab never reached: ' + ', '.join(missing))
     if bad:
         fail('no visible focus indicator (2 px, 3:1) on: ' + ', '.join(bad))
+    if crowded:
+        fail('the focus ring comes within 2 px of the caption on: ' + ', '.join(crowded))
 
 
 def check_placement(session):
