@@ -11,8 +11,10 @@ CHECK is one of
   announce     every change of a list made with the keyboard (Up, Down,
                Home, End, and in the open list) reaches the accessibility
                bus with the new item's text
-  orca         the same keys with the Orca screen reader running: it says
-               each new item (read from its debug log)
+  orca         both lists opened, and the same keys, with the Orca screen
+               reader running (read from its debug log): it names the
+               current item as a list opens and each new item once, and
+               says no fragment of one
   contrast     every text, measured from a screenshot, against what is drawn
                behind it: 4.5:1, the two labels over the window's own
                colour, a focused list's selected item and an open list's
@@ -465,37 +467,61 @@ def check_announce(session):
 
 
 def check_orca(session):
-    """The same keys as check_announce, heard through Orca itself."""
+    """Both lists opened by a click and by Alt+Down, and the keys of
+    check_announce, heard through Orca itself: it names the current item
+    when a list opens and each new item once, with nothing else beside a
+    key's own echo, the list's size on opening, and the list announced as
+    it takes the focus back."""
     frame = find_app(session.app.pid)
-    combo = child_named(frame, SOURCE_LIST, 'combo box')
-    fx, fy, fw, fh = extents(field_of(combo))
-    session.press(fx + fw // 4, fy + fh // 2, 0.05)
-    time.sleep(1)
-    session.key('Escape', 1.5)
-    steps = [('Down', ITEMS[3]), ('Up', ITEMS[2]), ('Home', ITEMS[0]), ('End', ITEMS[3]), ('Up', ITEMS[2]),
-             ('alt+Down', None), ('Up', ITEMS[1]), ('Up', ITEMS[0]), ('Return', ITEMS[0])]
+    fields = {}
+    for name in (SOURCE_LIST, TARGET_LIST):
+        fx, fy, fw, fh = extents(field_of(child_named(frame, name, 'combo box')))
+        fields[name] = (fx + fw // 4, fy + fh // 2)
+    opened = 'Список с 4 элементами.'
+    back = [SOURCE_LIST + ' редактируемое поле со списком.', 'Система счисления, в которой вводится число.']
+    back_target = [TARGET_LIST + ' редактируемое поле со списком.',
+                   'Система счисления, в которой показывается результат.']
+    # (what, do it, the item it must name or None, what else it may say)
+    steps = [('click on the source list', lambda: session.press(*fields[SOURCE_LIST], 0.05), ITEMS[2],
+              back + [opened]),
+             ('Escape', lambda: session.key('Escape', 0), None, None),
+             ('Down', lambda: session.key('Down', 0), ITEMS[3], []),
+             ('Up', lambda: session.key('Up', 0), ITEMS[2], []),
+             ('Home', lambda: session.key('Home', 0), ITEMS[0], []),
+             ('End', lambda: session.key('End', 0), ITEMS[3], []),
+             ('Up', lambda: session.key('Up', 0), ITEMS[2], []),
+             ('Alt+Down', lambda: session.key('alt+Down', 0), ITEMS[2], [opened]),
+             ('Up in the open list', lambda: session.key('Up', 0), ITEMS[1], []),
+             ('Up in the open list', lambda: session.key('Up', 0), ITEMS[0], []),
+             ('Return', lambda: session.key('Return', 0), ITEMS[0], back),
+             ('Tab to the target list', lambda: session.key('Tab', 0), ITEMS[2], back_target),
+             ('Alt+Down on the target list', lambda: session.key('alt+Down', 0), ITEMS[2], [opened]),
+             ('Escape', lambda: session.key('Escape', 0), None, None),
+             ('click on the target list', lambda: session.press(*fields[TARGET_LIST], 0.05), ITEMS[2],
+              back_target + [opened]),
+             ('Escape', lambda: session.key('Escape', 0), None, None)]
     stamps = []
-    for key, _ in steps:
+    for _, do, _, _ in steps:
         stamps.append(time.strftime('%H:%M:%S') + ('%.6f' % (time.time() % 1))[1:])
-        session.key(key, 1.5)
+        do()
+        time.sleep(1.5)
     stamps.append('99:99:99.999999')
     said = session.orca_said()
     failures = []
-    # Orca may lag a step behind on a busy machine: what a key made it say
-    # is looked for up to the end of the next step, in order.
-    last = -1
-    for i, (key, expected) in enumerate(steps):
-        window = [(n, text) for n, (stamp, text) in enumerate(said) if stamps[i] <= stamp < stamps[i + 1]]
-        log('%s -> %s: Orca said %s' % (key, expected or '-', ' / '.join(repr(t) for _, t in window) or 'nothing'))
-        if not expected:
+    for i, (what, _, expected, allowed) in enumerate(steps):
+        heard = [text for stamp, text in said if stamps[i] <= stamp < stamps[i + 1]]
+        log('%s -> %s: Orca said %s' % (what, expected or '-', ' / '.join(repr(t) for t in heard) or 'nothing'))
+        if expected is None:
             continue
-        until = stamps[min(i + 2, len(stamps) - 1)]
-        found = [n for n, (stamp, text) in enumerate(said)
-                 if n > last and stamps[i] <= stamp < until and expected in text]
-        if found:
-            last = found[0]
-        else:
-            failures.append('%s: Orca did not say %r' % (key, expected))
+        # A key's echo ends in a space ("левый alt ", "return ").
+        words = [t for t in heard if not t.endswith(' ')]
+        named = [t for t in words if t.rstrip('.') == expected]
+        others = [t for t in words if t.rstrip('.') != expected and t.rstrip('.') not in
+                  [a.rstrip('.') for a in allowed]]
+        if len(named) != 1:
+            failures.append('%s: Orca named %r %d times' % (what, expected, len(named)))
+        if others:
+            failures.append('%s: Orca also said %s' % (what, ' / '.join(repr(t) for t in others)))
     if failures:
         fail('; '.join(failures))
 
