@@ -34,6 +34,7 @@ protected:
 
 BaseListBox::BaseListBox(QWidget* parent) : QComboBox(parent) {
     setLineEdit(new ListField(this));
+    KeepTextClearOfRing(*lineEdit());
     // Tab and a click give the focus; the wheel does not, so that turning it
     // over an unfocused list leaves the list alone.
     setFocusPolicy(Qt::StrongFocus);
@@ -91,7 +92,59 @@ bool BaseListBox::eventFilter(QObject* watched, QEvent* event) {
     return QComboBox::eventFilter(watched, event);
 }
 
+void BaseListBox::showPopup() {
+    QComboBox::showPopup();
+    if (!view()->isVisible()) return;
+    // The item picked in the list is set just after it closes, and Qt then
+    // sets the same text into the field once more: the field stays quiet
+    // until the user next turns to the list itself.
+    quietWhileOpen_.emplace(lineEdit(), QuietField::Quiet::Texts);
+    // The open list takes the focus and says how many items it has; Qt
+    // names its current item only when the current item changes. Named
+    // here, a screen reader says which item the list opened on.
+    if (!QAccessible::isActive() || !view()->currentIndex().isValid()) return;
+    QAccessibleEvent event(view(), QAccessible::Focus);
+    event.setChild(view()->currentIndex().row());
+    QAccessible::updateAccessibility(&event);
+}
+
+void BaseListBox::focusInEvent(QFocusEvent* event) {
+    // Reached by Tab, the field selects its text, which a screen reader
+    // would speak as a selection before it announces the list itself.
+    const QuietField quiet(lineEdit(), QuietField::Quiet::CaretAndSelection);
+    QComboBox::focusInEvent(event);
+}
+
+void BaseListBox::focusOutEvent(QFocusEvent* event) {
+    if (!view()->isVisible()) quietWhileOpen_.reset();
+    QComboBox::focusOutEvent(event);
+}
+
 void BaseListBox::keyPressEvent(QKeyEvent* event) {
+    if (!view()->isVisible()) quietWhileOpen_.reset();
+    // A change of item rewrites the field, whose side effects a screen
+    // reader must not take for the user's doing: the new item is announced
+    // on its own. The keys that move the caret or the selection in the
+    // field still do so.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    switch (plain ? event->key() : Qt::Key_unknown) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: break;
+    default: ChangeByKey(event); return;
+    }
+    const int before = currentIndex();
+    {
+        const QuietField quiet(lineEdit(), QuietField::Quiet::Texts);
+        ChangeByKey(event);
+    }
+    if (currentIndex() != before) AnnounceFieldText(lineEdit(), lineEdit()->text());
+}
+
+void BaseListBox::ChangeByKey(QKeyEvent* event) {
     // The field is read-only, so Home and End have no caret to move: they
     // pick the first and the last item, as in a list without a field.
     const bool home = event->key() == Qt::Key_Home;
@@ -99,8 +152,7 @@ void BaseListBox::keyPressEvent(QKeyEvent* event) {
         setCurrentIndex(home ? 0 : count() - 1);
         // Shown selected, as when the list is reached by Tab. A screen
         // reader speaks a new text in a list's field after Up or Down as the
-        // item chosen; after another key only when the new text is selected,
-        // and otherwise reads the caret's place instead.
+        // item chosen; after another key only when the new text is selected.
         lineEdit()->selectAll();
         return;
     }
@@ -109,7 +161,13 @@ void BaseListBox::keyPressEvent(QKeyEvent* event) {
 
 void BaseListBox::wheelEvent(QWheelEvent* event) {
     if (hasFocus()) {
-        QComboBox::wheelEvent(event);
+        quietWhileOpen_.reset();
+        const int before = currentIndex();
+        {
+            const QuietField quiet(lineEdit(), QuietField::Quiet::Texts);
+            QComboBox::wheelEvent(event);
+        }
+        if (currentIndex() != before) AnnounceFieldText(lineEdit(), lineEdit()->text());
     } else {
         event->ignore();
     }

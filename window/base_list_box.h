@@ -6,7 +6,11 @@
 // the window changes nothing. Home and End pick the first and the last
 // item; with the keyboard focus the field shows the focus ring.
 
+#include "window/quiet_field.h"
+
 #include <QComboBox>
+
+#include <optional>
 
 namespace basecalc {
 
@@ -16,13 +20,22 @@ class BaseListBox : public QComboBox {
 public:
     explicit BaseListBox(QWidget* parent = nullptr);
 
+    void showPopup() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void ChangeByKey(QKeyEvent* event);
     void AnnounceNameChange();
+    // While the list is open, and after it closed until the user turns to
+    // the list again, the field is kept quiet: an item picked there is
+    // announced as the list takes the focus back.
+    std::optional<QuietField> quietWhileOpen_;
 };
 
 } // namespace basecalc

@@ -53,7 +53,7 @@ void Tcalc::setErrorPresenter(ErrorPresenter presenter) { presentError_ = std::m
 void Tcalc::CreateControls() {
     for (const ControlLayout& control : WindowLayout()) CreateControl(control, this);
     SetBuddies(this);
-    ApplyColors(this);
+    background_ = ApplyColors(this);
     red = findChild<DisplayEdit*>(QStringLiteral("red"), Qt::FindDirectChildrenOnly);
     isss = findChild<QComboBox*>(QStringLiteral("isss"), Qt::FindDirectChildrenOnly);
     konss = findChild<QComboBox*>(QStringLiteral("konss"), Qt::FindDirectChildrenOnly);
@@ -220,14 +220,15 @@ void Tcalc::changeEvent(QEvent* event) {
     // The system announced new settings: the separator may have changed.
     if (event->type() == QEvent::LocaleChange) format_.decimalSeparator = readSeparator_();
     // A new colour scheme: the texts over forced colours are chosen anew.
-    if (event->type() == QEvent::PaletteChange) ApplyColors(this);
+    if (event->type() == QEvent::PaletteChange) background_ = ApplyColors(this);
     QWidget::changeEvent(event);
 }
 
 void Tcalc::paintEvent(QPaintEvent*) {
-    // The window's background is the colour of a highlighted menu item.
+    // The window's background is the colour of a highlighted menu item, as
+    // the window chose it for its labels.
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Highlight));
+    painter.fillRect(rect(), background_);
 }
 
 } // namespace basecalc

@@ -6,6 +6,7 @@
 
 #include "engine/calc.h"
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -110,6 +111,8 @@ private:
     ErrorPresenter presentError_;
     NumberFormat format_;
     CalcState state_;
+    // The highlight colour the window paints itself in (colors.h).
+    QColor background_;
 
     DisplayEdit* red = nullptr;
     QComboBox* isss = nullptr;

@@ -36,6 +36,16 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
     widget->setPalette(palette);
 }
 
+// A colour as the screen shows it: 8 bits a channel.
+QColor OnScreen(const QColor& color) { return QColor::fromRgb(color.rgb()); }
+
+// Whether a highlight colour carries both the labels in the window colour
+// and an item in black or white.
+bool CarriesTexts(const QColor& highlight, const QColor& window) {
+    const double item = std::max(ContrastRatio(highlight, Qt::black), ContrastRatio(highlight, Qt::white));
+    return ContrastRatio(highlight, window) >= kTextContrast && item >= kItemContrast;
+}
+
 } // namespace
 
 double ContrastRatio(const QColor& first, const QColor& second) {
@@ -54,24 +64,54 @@ QColor ReadableOn(const QColor& background, std::initializer_list<QColor> prefer
     return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
 }
 
-void ApplyColors(QWidget* window) {
+QColor WindowHighlight(const QColor& highlight, const QColor& window) {
+    const QColor original = OnScreen(highlight);
+    if (CarriesTexts(original, window)) return original;
+    // A channel of an HSL colour never falls as its lightness rises, nor does
+    // the luminance, so the contrast grows with each step away from the
+    // window colour's luminance (and from mid grey, for the item). The
+    // nearest lightness that carries both wins, the side away from the window
+    // colour first; black or white always does (one of them is 4.58:1 or more
+    // from any colour), so one is found. One step is one 8-bit level of
+    // lightness.
+    constexpr int kLevels = 255;
+    const int away = Luminance(window) > Luminance(original) ? -1 : 1;
+    float hue = 0;
+    float saturation = 0;
+    float lightness = 0;
+    original.getHslF(&hue, &saturation, &lightness);
+    const int start = qRound(lightness * kLevels);
+    for (int distance = 1; distance <= kLevels; ++distance) {
+        for (const int level : {start + away * distance, start - away * distance}) {
+            if (level < 0 || level > kLevels) continue;
+            const QColor candidate =
+                OnScreen(QColor::fromHslF(hue, saturation, static_cast<float>(level) / kLevels));
+            if (CarriesTexts(candidate, window)) return candidate;
+        }
+    }
+    return original;
+}
+
+QColor ApplyColors(QWidget* window) {
     const QPalette& system = window->palette();
+    const QColor highlight =
+        WindowHighlight(system.color(QPalette::Highlight), system.color(QPalette::Window));
     const QColor listField(Qt::white);
     for (QWidget* control : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (qobject_cast<QLabel*>(control)) {
             // Transparent over the window's highlight colour, lettered in the
             // colour of an ordinary window's background.
             SetColor(control, QPalette::WindowText,
-                     ReadableOn(system.color(QPalette::Highlight),
+                     ReadableOn(highlight,
                                 {system.color(QPalette::Window), system.color(QPalette::HighlightedText)},
-                                kLabelContrast));
+                                kTextContrast));
         } else if (qobject_cast<QComboBox*>(control)) {
             SetColor(control, QPalette::Base, listField);
             // The selected item of a focused list and the current item of
-            // an open one are lettered on the highlight colour.
+            // an open one are lettered on the window's highlight colour.
+            SetColor(control, QPalette::Highlight, highlight);
             SetColor(control, QPalette::HighlightedText,
-                     ReadableOn(system.color(QPalette::Highlight), {system.color(QPalette::HighlightedText)},
-                                kTextContrast));
+                     ReadableOn(highlight, {system.color(QPalette::HighlightedText)}, kItemContrast));
             SetColor(control, QPalette::Text,
                      ReadableOn(listField, {system.color(QPalette::WindowText), system.color(QPalette::Text)},
                                 kTextContrast));
@@ -82,6 +122,7 @@ void ApplyColors(QWidget* window) {
                                 kTextContrast));
         }
     }
+    return highlight;
 }
 
 } // namespace basecalc

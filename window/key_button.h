@@ -15,6 +15,12 @@ class KeyButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
+    // The width a caption may take on a button this wide: inside the ring,
+    // kFocusRingClearance clear of it on both sides.
+    static constexpr int CaptionRoom(int buttonWidth) {
+        return buttonWidth - 2 * (kOutline + kFocusRingWidth + kFocusRingClearance);
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         // Held down, the key presses the button again with each repeat.
@@ -29,13 +35,15 @@ protected:
 
     void paintEvent(QPaintEvent* event) override {
         QPushButton::paintEvent(event);
-        // Just inside the style's outline, over its bevel: a caption as
-        // wide as "DEL" reaches nearly to the bevel.
-        constexpr int kOutline = 1;
+        // Just inside the style's outline, over its bevel.
         if (hasFocus())
             PaintFocusRing(*this, rect().adjusted(kOutline, kOutline, -kOutline, -kOutline),
                            palette().color(QPalette::ButtonText));
     }
+
+private:
+    // The style's outline around the bevel, which the ring leaves showing.
+    static constexpr int kOutline = 1;
 };
 
 } // namespace basecalc

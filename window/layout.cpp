@@ -2,12 +2,14 @@
 
 #include "window/base_list_box.h"
 #include "window/display_edit.h"
+#include "window/focus_ring.h"
 #include "window/key_button.h"
 
 #include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -119,7 +121,8 @@ void CondenseToFit(QWidget* widget, const QStringList& texts, int availableWidth
 }
 
 // The room for text in a base list: its edit field less the edit field's own
-// margin on both sides.
+// margin and its text margins (which keep the text clear of the focus ring)
+// on both sides.
 constexpr int kLineEditMargin = 2;
 
 int ListTextWidth(const QComboBox* list, QSize size) {
@@ -130,7 +133,8 @@ int ListTextWidth(const QComboBox* list, QSize size) {
     option.frame = true;
     const QRect field =
         list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
-    return field.width() - 2 * kLineEditMargin;
+    const QMargins margins = list->lineEdit()->textMargins();
+    return field.width() - 2 * kLineEditMargin - margins.left() - margins.right();
 }
 
 QWidget* CreateLabel(const ControlLayout& control, QWidget* window) {
@@ -152,6 +156,7 @@ QWidget* CreateDisplay(const ControlLayout&, QWidget* window) {
     auto* display = new DisplayEdit(window);
     display->setFont(FontOf(Display));
     display->setMaxLength(INT_MAX); // no length limit (Qt's default is 32767)
+    KeepTextClearOfRing(*display);
     // Typed characters pass a filter that admits only ASCII; an input method
     // would bypass it.
     display->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -179,6 +184,9 @@ QWidget* CreateBaseList(const ControlLayout&, QWidget* window) {
 QWidget* CreateButton(const ControlLayout& control, QWidget* window) {
     auto* button = new KeyButton(QString::fromUtf8(control.text), window);
     button->setFont(FontOf(Button));
+    // A caption as wide as "DEL" would come up to the focus ring: it is
+    // condensed to keep clear of it. The others stay as designed.
+    CondenseToFit(button, {button->text()}, KeyButton::CaptionRoom(control.geometry.width()));
     // No default button: Return and Enter press only the focused button.
     button->setAutoDefault(false);
     button->setDefault(false);

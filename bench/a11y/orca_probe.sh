@@ -27,6 +27,11 @@
 #
 # -b picks the program (default: build/bin/basecalc of this tree);
 # ORCA_PROBE_SETTLE sets the seconds to wait after each step (default 2).
+# Orca and the program run in ru_RU.UTF-8, the window's own language
+# (ORCA_PROBE_LOCALE picks another).
+# The base lists as a keyboard user meets them, opened and stepped through:
+#   bench/a11y/orca_probe.sh click isss key Escape key Down key Up key Home \
+#       key End key alt+Down key Up key Return
 # Orca's whole debug log and the program's output stay in the run's
 # directory under /tmp, named at the end. When run as root it installs what
 # it lacks from Debian's packages first.
@@ -86,8 +91,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Settings of this run only: Orca's preferences, a runtime directory, and no
-# desktop session to inherit from.
+# Settings of this run only: Orca's preferences, a runtime directory, the
+# locale, and no desktop session to inherit from.
+export LANG=${ORCA_PROBE_LOCALE:-ru_RU.UTF-8} LC_ALL=${ORCA_PROBE_LOCALE:-ru_RU.UTF-8}
+unset LANGUAGE
 export HOME=$run/home XDG_CONFIG_HOME=$run/home/.config XDG_DATA_HOME=$run/home/.local/share
 export XDG_RUNTIME_DIR=$run/runtime
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"

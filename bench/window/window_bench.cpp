@@ -1,7 +1,7 @@
 // How long the window takes over a key when the display holds a huge text,
 // against the least any Qt window can take: a bare QLineEdit given the same
-// text. The texts are 1 KiB, 64 KiB and 1 MiB long (the display has no
-// length limit, so a paste can be that long).
+// text. The texts are 1 KiB, 64 KiB and 1 MiB long, and 10 MiB for the
+// error box (the display has no length limit, so a paste can be that long).
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/window_bench
 //
@@ -157,7 +157,8 @@ void Lengths(benchmark::internal::Benchmark* benchmark) {
     benchmark->ReportAggregatesOnly(true)->MinTime(0.2);
 }
 
-BENCHMARK(ErrorBox)->Apply(Lengths);
+// And a box for a 10 MiB display, whose text the box must still cut to fit.
+BENCHMARK(ErrorBox)->Apply(Lengths)->Arg(10 << 20);
 BENCHMARK(PasteEquals)->Apply(Lengths);
 BENCHMARK(BareSetText)->Apply(Lengths);
 BENCHMARK(Delete)->Apply(Lengths);

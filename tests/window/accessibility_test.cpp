@@ -49,7 +49,38 @@ std::vector<ShownEvent>& RenamedEvents() {
     return events;
 }
 
+// Every event about a text: its source, kind, and the text inserted (or the
+// child it names, for a focus event).
+struct TextEvent {
+    QPointer<QObject> source;
+    QAccessible::Event type;
+    QString inserted;
+    int child;
+};
+
+std::vector<TextEvent>& TextEvents() {
+    static std::vector<TextEvent> events;
+    return events;
+}
+
 void RecordEvent(QAccessibleEvent* event) {
+    switch (event->type()) {
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+    case QAccessible::TextRemoved:
+    case QAccessible::Focus:
+        TextEvents().push_back({event->object(), event->type(), {}, event->child()});
+        break;
+    case QAccessible::TextInserted:
+        TextEvents().push_back({event->object(), event->type(),
+                                static_cast<QAccessibleTextInsertEvent*>(event)->textInserted(), -1});
+        break;
+    case QAccessible::TextUpdated:
+        TextEvents().push_back({event->object(), event->type(),
+                                static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted(), -1});
+        break;
+    default: break;
+    }
     if (event->type() == QAccessible::NameChanged) {
         if (QAccessibleInterface* iface = event->accessibleInterface())
             RenamedEvents().push_back({event->object(), iface->role(), iface->text(QAccessible::Name)});
@@ -231,6 +262,66 @@ private slots:
         QTRY_VERIFY(combo->view()->isVisible());
         action->doAction(QAccessibleActionInterface::showMenuAction());
         QTRY_VERIFY(!combo->view()->isVisible());
+    }
+
+    // A change of item by a key tells of the field only its new text, as
+    // text put there: no caret, no selection, no removal, which a screen
+    // reader would speak as the user's doing. The other keys still move the
+    // caret as ever.
+    void keyChangesTellOnlyTheNewItem_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("Down") << int(Qt::Key_Down) << "Шестнадцатеричная";
+        QTest::newRow("Up") << int(Qt::Key_Up) << "Восьмеричная";
+        QTest::newRow("Home") << int(Qt::Key_Home) << "Двоичная";
+        QTest::newRow("End") << int(Qt::Key_End) << "Шестнадцатеричная";
+    }
+    void keyChangesTellOnlyTheNewItem() {
+        QFETCH(int, key);
+        QFETCH(QString, item);
+        Harness h;
+        QVERIFY(h.Activate());
+        h.isss()->setFocus();
+        QTRY_VERIFY(h.isss()->hasFocus());
+        TextEvents().clear();
+        QTest::keyClick(h.isss(), Qt::Key(key));
+        QCOMPARE(h.isss()->currentText(), item);
+        std::vector<TextEvent> field;
+        for (const TextEvent& event : TextEvents())
+            if (event.source == h.isss()->lineEdit()) field.push_back(event);
+        QCOMPARE(field.size(), std::size_t{1});
+        QCOMPARE(field[0].type, QAccessible::TextInserted);
+        QCOMPARE(field[0].inserted, item);
+        // Left still moves the caret, and says so.
+        TextEvents().clear();
+        QTest::keyClick(h.isss(), Qt::Key_Left);
+        QVERIFY(std::any_of(TextEvents().begin(), TextEvents().end(), [&](const TextEvent& event) {
+            return event.source == h.isss()->lineEdit() && event.type == QAccessible::TextCaretMoved;
+        }));
+    }
+
+    // An open list names its current item, and an item picked there is
+    // left to the list's return of the focus to announce.
+    void openListNamesItsItem() {
+        Harness h;
+        QVERIFY(h.Activate());
+        h.konss()->setFocus();
+        TextEvents().clear();
+        h.konss()->showPopup();
+        QTRY_VERIFY(h.konss()->view()->isVisible());
+        const auto focus =
+            std::find_if(TextEvents().begin(), TextEvents().end(), [&](const TextEvent& event) {
+                return event.source == h.konss()->view() && event.type == QAccessible::Focus;
+            });
+        QVERIFY(focus != TextEvents().end());
+        QCOMPARE(focus->child, basecalc::kInitialBase);
+        TextEvents().clear();
+        QTest::keyClick(h.konss()->view(), Qt::Key_Up);
+        QTest::keyClick(h.konss()->view(), Qt::Key_Return);
+        QTRY_VERIFY(!h.konss()->view()->isVisible());
+        QCOMPARE(h.konss()->currentText(), QString("Восьмеричная"));
+        for (const TextEvent& event : TextEvents())
+            QVERIFY2(event.source != h.konss()->lineEdit(), qPrintable(QString::number(event.type)));
     }
 
     void displayReadsItsText() {

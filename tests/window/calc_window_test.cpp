@@ -4,6 +4,7 @@
 #include "numbers/errors.h"
 #include "tools/key_script.h"
 #include "window/calc_window.h"
+#include "window/colors.h"
 #include "window/layout.h"
 #include "window_harness.h"
 
@@ -160,7 +161,8 @@ private slots:
         Harness h;
         const QPalette system = QApplication::palette();
         const QImage picture = h.calc.grab().toImage();
-        QCOMPARE(picture.pixelColor(2, 2), system.color(QPalette::Highlight));
+        QCOMPARE(picture.pixelColor(2, 2), basecalc::WindowHighlight(system.color(QPalette::Highlight),
+                                                                     system.color(QPalette::Window)));
         QCOMPARE(h.Control<QLabel>("inss")->palette().color(QPalette::WindowText),
                  system.color(QPalette::Window));
         QVERIFY(!h.Control<QLabel>("inss")->autoFillBackground());

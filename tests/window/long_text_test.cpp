@@ -8,6 +8,10 @@
 #include "window_harness.h"
 
 #include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QLocale>
 #include <QTest>
 
@@ -27,6 +31,24 @@ QRect CaretRect(QLineEdit* display) { return display->inputMethodQuery(Qt::ImCur
 std::string Repeat(char character, std::size_t count) { return std::string(count, character); }
 
 const char kConvertTail[] = "' is not a valid floating point value";
+
+// Leaves a picture of the box where the build asks for one
+// (BASECALC_BOX_PICTURES, a folder), to be looked at.
+void SavePicture(QWidget& box, const char* name) {
+    const QByteArray folder = qgetenv("BASECALC_BOX_PICTURES");
+    if (!folder.isEmpty()) box.grab().save(QString::fromLocal8Bit(folder) + "/" + name);
+}
+
+// The box's text without the zero-width spaces where it may wrap.
+QString Unbroken(QString text) { return text.remove(QChar(0x200B)); }
+
+// The longest stretch of text the box cannot wrap.
+QString LongestUnbreakable(const QString& text) {
+    QString longest;
+    for (const QString& piece : text.split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]"))))
+        if (piece.size() > longest.size()) longest = piece;
+    return longest;
+}
 
 } // namespace
 
@@ -113,7 +135,8 @@ private slots:
         QFETCH(bool, whole);
         const std::string message = "'" + Repeat('1', std::size_t(quoted) - 1) + "x" + kConvertTail;
         const QString full = FromCodePage(BoxText(message));
-        const QString shown = ShownBoxText(message);
+        const QString shown = Unbroken(ShownBoxText(message));
+        QVERIFY(LongestUnbreakable(ShownBoxText(message)).size() <= qsizetype(kShownRun));
         if (whole) {
             QCOMPARE(shown, full);
             return;
@@ -125,6 +148,68 @@ private slots:
         QVERIFY2(shown.contains("пропущено символов: " + QLocale(QLocale::Russian).toString(leftOut)),
                  qPrintable(shown));
         QVERIFY(shown.size() < qsizetype(kShownLimit) + 100);
+    }
+
+    // Every character of the message shows, control characters escaped as
+    // the command line escapes them; a cut never halves an escape.
+    void shownBoxTextEscapes_data() {
+        QTest::addColumn<QByteArray>("quoted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("tab and ESC") << QByteArray("1\t2\x1B[2J")
+                                     << "'1\\t2\\x1B[2J" + QString(kConvertTail) + ".";
+        QTest::newRow("line break, return, NUL")
+            << QByteArray("1\n2\r", 4) + QByteArray(1, '\0') << "'1\\n2\\r\\0" + QString(kConvertTail) + ".";
+        QTest::newRow("backslash, DEL, a cyrillic byte")
+            << QByteArray("\\\x7F\xDF") << "'\\\\\\x7FЯ" + QString(kConvertTail) + ".";
+    }
+    void shownBoxTextEscapes() {
+        QFETCH(QByteArray, quoted);
+        QFETCH(QString, shown);
+        const std::string message = "'" + quoted.toStdString() + kConvertTail;
+        QCOMPARE(Unbroken(ShownBoxText(message)), shown);
+    }
+    void cutKeepsEscapesWhole() {
+        // ESC after ESC across the cut: the head ends on a whole \x1B.
+        const std::string message = "'" + Repeat('\x1B', 1000) + kConvertTail;
+        const QString shown = Unbroken(ShownBoxText(message));
+        const QString head = shown.left(shown.indexOf(QStringLiteral(" … (")));
+        QCOMPARE(head.size() % 4, qsizetype(1)); // the quote, then whole escapes
+        QVERIFY(head.size() > qsizetype(kShownEnds) - 4 && head.size() <= qsizetype(kShownEnds));
+        QVERIFY2(shown.contains(QStringLiteral("пропущено символов: ")), qPrintable(shown.left(300)));
+    }
+
+    // Ctrl+C copies the message as it is, control characters and all.
+    void copyIsUnescaped() {
+        const std::string message = std::string("'1\t2\x1B") + kConvertTail;
+        const auto box = MakeErrorBox(QStringLiteral("basecalc"), message, nullptr);
+        QApplication::clipboard()->setText("probe");
+        if (QApplication::clipboard()->text() != "probe") QSKIP("this platform has no clipboard");
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        SavePicture(*box, "errorbox-tab-esc.png");
+        QTest::keyClick(box.get(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), "'1\t2\x1B" + QString(kConvertTail) + ".");
+    }
+
+    // A display of 10 MiB refused: the box is laid out within the screen,
+    // wraps every line it shows instead of cutting it at its edge, and
+    // copies the whole message.
+    void hugeBoxFitsTheScreen() {
+        const std::string message = "'" + Repeat('7', 10U << 20U) + "\t" + kConvertTail;
+        const auto box = MakeErrorBox(QStringLiteral("basecalc"), message, nullptr);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const QRect screen = box->screen()->availableGeometry();
+        QVERIFY2(box->width() <= screen.width() && box->height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(box->width()).arg(box->height())));
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        QVERIFY(label->wordWrap());
+        const int widest = label->fontMetrics().horizontalAdvance(LongestUnbreakable(label->text()));
+        QVERIFY2(widest <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(widest).arg(label->contentsRect().width())));
+        QVERIFY(Unbroken(label->text()).endsWith("77\\t' is not a valid floating point value."));
+        SavePicture(*box, "errorbox-10MiB.png");
     }
 
     // A megabyte pasted into the display and refused: the box holds a few
@@ -143,8 +228,8 @@ private slots:
         h.Click("ok");
         QCOMPARE(h.boxes.size(), std::size_t{1});
         QVERIFY(h.boxes[0].text.size() < qsizetype(kShownLimit) + 100);
-        QVERIFY(h.boxes[0].text.startsWith("'x111"));
-        QVERIFY(h.boxes[0].text.endsWith("111' is not a valid floating point value."));
+        QVERIFY(Unbroken(h.boxes[0].text).startsWith("'x111"));
+        QVERIFY(Unbroken(h.boxes[0].text).endsWith("111' is not a valid floating point value."));
         QCOMPARE(h.display(), pasted);
         QApplication::clipboard()->setText("probe");
         if (QApplication::clipboard()->text() != "probe") QSKIP("this platform has no clipboard");

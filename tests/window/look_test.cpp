@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -52,25 +53,27 @@ struct Text {
 
 std::vector<Text> Texts(Tcalc& calc) {
     const QPalette system = calc.palette();
+    const QColor background =
+        WindowHighlight(system.color(QPalette::Highlight), system.color(QPalette::Window));
     std::vector<Text> texts;
     for (QWidget* control : calc.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         const QPalette own = control->palette();
         const QString name = control->objectName();
         if (qobject_cast<QLabel*>(control)) {
-            texts.push_back({name, own.color(QPalette::WindowText), system.color(QPalette::Highlight),
-                             kLabelContrast, system.color(QPalette::Window)});
+            texts.push_back({name, own.color(QPalette::WindowText), background, kTextContrast,
+                             system.color(QPalette::Window)});
         } else if (auto* list = qobject_cast<QComboBox*>(control)) {
             const QPalette field = list->lineEdit()->palette();
             texts.push_back({name, field.color(QPalette::Text), field.color(QPalette::Base), kTextContrast,
                              system.color(QPalette::WindowText)});
             // Selected: the item of a list reached by Tab.
             texts.push_back({name + " selected", field.color(QPalette::HighlightedText),
-                             field.color(QPalette::Highlight), kTextContrast, QColor()});
+                             field.color(QPalette::Highlight), kItemContrast, QColor()});
             const QPalette popup = list->view()->palette();
             texts.push_back({name + " items", popup.color(QPalette::Text), popup.color(QPalette::Base),
                              kTextContrast, QColor()});
             texts.push_back({name + " current item", popup.color(QPalette::HighlightedText),
-                             popup.color(QPalette::Highlight), kTextContrast, QColor()});
+                             popup.color(QPalette::Highlight), kItemContrast, QColor()});
         } else if (qobject_cast<QPushButton*>(control)) {
             texts.push_back({name, own.color(QPalette::ButtonText), own.color(QPalette::Button),
                              kTextContrast, system.color(QPalette::WindowText)});
@@ -86,6 +89,14 @@ std::vector<Text> Texts(Tcalc& calc) {
 // that is readable.
 void CheckTexts(Tcalc& calc) {
     const std::vector<Text> texts = Texts(calc);
+    // The lists highlight in the window's own colour.
+    const QPalette system = calc.palette();
+    const QColor background =
+        WindowHighlight(system.color(QPalette::Highlight), system.color(QPalette::Window));
+    for (const QComboBox* list : calc.findChildren<QComboBox*>()) {
+        QCOMPARE(list->lineEdit()->palette().color(QPalette::Highlight), background);
+        QCOMPARE(list->view()->palette().color(QPalette::Highlight), background);
+    }
     // One text a control of the layout, four for a base list (its field,
     // its selected item, the popup's items and the popup's current item).
     std::size_t expected = 0;
@@ -141,8 +152,6 @@ private slots:
             << QColor(Qt::white) << QColor("#f0f0f0") << QColor("#e0e0e0") << 4.5 << QColor(Qt::black);
         QTest::newRow("neither: white on navy")
             << QColor("#102040") << QColor("#303030") << QColor("#202020") << 4.5 << QColor(Qt::white);
-        QTest::newRow("labels keep 3.2:1")
-            << QColor("#308cc6") << QColor("#efefef") << QColor(Qt::white) << 3.0 << QColor("#efefef");
     }
     void readableOn() {
         QFETCH(QColor, background);
@@ -151,6 +160,36 @@ private slots:
         QFETCH(double, minimum);
         QFETCH(QColor, chosen);
         QCOMPARE(ReadableOn(background, {first, second}, minimum), chosen);
+    }
+
+    // The concrete highlight colour: the platform's own where the labels
+    // read on it, otherwise the nearest lightness of the same hue that they
+    // read on, on the far side of the window colour where the near side has
+    // none.
+    void windowHighlight_data() {
+        QTest::addColumn<QColor>("highlight");
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<QColor>("chosen");
+        QTest::newRow("Qt's default palette: darker")
+            << QColor("#308cc6") << QColor("#efefef") << QColor("#256d9b");
+        QTest::newRow("the dark GTK theme: lighter")
+            << QColor("#308cc6") << QColor("#323232") << QColor("#50a1d4");
+        QTest::newRow("readable already: kept")
+            << QColor("#308cc6") << QColor(Qt::black) << QColor("#308cc6");
+        QTest::newRow("mid grey window: only the far side reads")
+            << QColor("#308cc6") << QColor("#808080") << QColor("#091923");
+        QTest::newRow("grey highlight under white: a darker grey")
+            << QColor("#a0a0a0") << QColor(Qt::white) << QColor("#676767");
+    }
+    void windowHighlight() {
+        QFETCH(QColor, highlight);
+        QFETCH(QColor, window);
+        QFETCH(QColor, chosen);
+        const QColor result = WindowHighlight(highlight, window);
+        QCOMPARE(result.name(), chosen.name());
+        QVERIFY(ContrastRatio(result, window) >= kTextContrast);
+        QVERIFY(std::max(ContrastRatio(result, Qt::black), ContrastRatio(result, Qt::white)) >=
+                kItemContrast);
     }
 
     // Under the platform's own palette (Qt's default, or the desktop theme

@@ -11,14 +11,18 @@ CHECK is one of
   announce     every change of a list made with the keyboard (Up, Down,
                Home, End, and in the open list) reaches the accessibility
                bus with the new item's text
-  orca         the same keys with the Orca screen reader running: it says
-               each new item (read from its debug log)
+  orca         both lists opened, and the same keys, with the Orca screen
+               reader running (read from its debug log): it names the
+               current item as a list opens and each new item once, and
+               says no fragment of one
   contrast     every text, measured from a screenshot, against what is drawn
-               behind it: 4.5:1, the two labels 3:1; a focused list's
-               selected item and an open list's items included
+               behind it: 4.5:1, the two labels over the window's own
+               colour, a focused list's selected item and an open list's
+               items included
   focus        Tab through every control: where the focus is, a ring at
                least 2 pixels thick whose pixels differ by 3:1 from the same
-               pixels unfocused and from the surface they lie on
+               pixels unfocused and from the surface they lie on, and at
+               least 2 pixels clear of the control's caption or text
   placement    the window and its frame wholly inside the screen at scale S
 
 --frame runs a window manager (openbox); --theme dark the dark GTK theme.
@@ -469,37 +473,61 @@ def check_announce(session):
 
 
 def check_orca(session):
-    """The same keys as check_announce, heard through Orca itself."""
+    """Both lists opened by a click and by Alt+Down, and the keys of
+    check_announce, heard through Orca itself: it names the current item
+    when a list opens and each new item once, with nothing else beside a
+    key's own echo, the list's size on opening, and the list announced as
+    it takes the focus back."""
     frame = find_app(session.app.pid)
-    combo = child_named(frame, SOURCE_LIST, 'combo box')
-    fx, fy, fw, fh = extents(field_of(combo))
-    session.press(fx + fw // 4, fy + fh // 2, 0.05)
-    time.sleep(1)
-    session.key('Escape', 1.5)
-    steps = [('Down', ITEMS[3]), ('Up', ITEMS[2]), ('Home', ITEMS[0]), ('End', ITEMS[3]), ('Up', ITEMS[2]),
-             ('alt+Down', None), ('Up', ITEMS[1]), ('Up', ITEMS[0]), ('Return', ITEMS[0])]
+    fields = {}
+    for name in (SOURCE_LIST, TARGET_LIST):
+        fx, fy, fw, fh = extents(field_of(child_named(frame, name, 'combo box')))
+        fields[name] = (fx + fw // 4, fy + fh // 2)
+    opened = 'Список с 4 элементами.'
+    back = [SOURCE_LIST + ' редактируемое поле со списком.', 'Система счисления, в которой вводится число.']
+    back_target = [TARGET_LIST + ' редактируемое поле со списком.',
+                   'Система счисления, в которой показывается результат.']
+    # (what, do it, the item it must name or None, what else it may say)
+    steps = [('click on the source list', lambda: session.press(*fields[SOURCE_LIST], 0.05), ITEMS[2],
+              back + [opened]),
+             ('Escape', lambda: session.key('Escape', 0), None, None),
+             ('Down', lambda: session.key('Down', 0), ITEMS[3], []),
+             ('Up', lambda: session.key('Up', 0), ITEMS[2], []),
+             ('Home', lambda: session.key('Home', 0), ITEMS[0], []),
+             ('End', lambda: session.key('End', 0), ITEMS[3], []),
+             ('Up', lambda: session.key('Up', 0), ITEMS[2], []),
+             ('Alt+Down', lambda: session.key('alt+Down', 0), ITEMS[2], [opened]),
+             ('Up in the open list', lambda: session.key('Up', 0), ITEMS[1], []),
+             ('Up in the open list', lambda: session.key('Up', 0), ITEMS[0], []),
+             ('Return', lambda: session.key('Return', 0), ITEMS[0], back),
+             ('Tab to the target list', lambda: session.key('Tab', 0), ITEMS[2], back_target),
+             ('Alt+Down on the target list', lambda: session.key('alt+Down', 0), ITEMS[2], [opened]),
+             ('Escape', lambda: session.key('Escape', 0), None, None),
+             ('click on the target list', lambda: session.press(*fields[TARGET_LIST], 0.05), ITEMS[2],
+              back_target + [opened]),
+             ('Escape', lambda: session.key('Escape', 0), None, None)]
     stamps = []
-    for key, _ in steps:
+    for _, do, _, _ in steps:
         stamps.append(time.strftime('%H:%M:%S') + ('%.6f' % (time.time() % 1))[1:])
-        session.key(key, 1.5)
+        do()
+        time.sleep(1.5)
     stamps.append('99:99:99.999999')
     said = session.orca_said()
     failures = []
-    # Orca may lag a step behind on a busy machine: what a key made it say
-    # is looked for up to the end of the next step, in order.
-    last = -1
-    for i, (key, expected) in enumerate(steps):
-        window = [(n, text) for n, (stamp, text) in enumerate(said) if stamps[i] <= stamp < stamps[i + 1]]
-        log('%s -> %s: Orca said %s' % (key, expected or '-', ' / '.join(repr(t) for _, t in window) or 'nothing'))
-        if not expected:
+    for i, (what, _, expected, allowed) in enumerate(steps):
+        heard = [text for stamp, text in said if stamps[i] <= stamp < stamps[i + 1]]
+        log('%s -> %s: Orca said %s' % (what, expected or '-', ' / '.join(repr(t) for t in heard) or 'nothing'))
+        if expected is None:
             continue
-        until = stamps[min(i + 2, len(stamps) - 1)]
-        found = [n for n, (stamp, text) in enumerate(said)
-                 if n > last and stamps[i] <= stamp < until and expected in text]
-        if found:
-            last = found[0]
-        else:
-            failures.append('%s: Orca did not say %r' % (key, expected))
+        # A key's echo ends in a space ("левый alt ", "return ").
+        words = [t for t in heard if not t.endswith(' ')]
+        named = [t for t in words if t.rstrip('.') == expected]
+        others = [t for t in words if t.rstrip('.') != expected and t.rstrip('.') not in
+                  [a.rstrip('.') for a in allowed]]
+        if len(named) != 1:
+            failures.append('%s: Orca named %r %d times' % (what, expected, len(named)))
+        if others:
+            failures.append('%s: Orca also said %s' % (what, ' / '.join(repr(t) for t in others)))
     if failures:
         fail('; '.join(failures))
 
@@ -529,7 +557,7 @@ def check_contrast(session):
         if role == 'push button':
             measure('button %r' % child.name, extents(child), 4.5, picture)
         elif role == 'label':
-            measure('label %r' % child.name, extents(child), 3.0, picture, inset=0)
+            measure('label %r' % child.name, extents(child), 4.5, picture, inset=0)
         elif role == 'combo box':
             measure('list %r, unfocused' % child.name, extents(field_of(child)), 4.5, picture)
     for name in (SOURCE_LIST, TARGET_LIST):
@@ -583,7 +611,7 @@ def ring(before, after, rect):
                     [changed(x0 + inset, y) for y in ys] + [changed(x0 + w - 1 - inset, y) for y in ys])
         return least
 
-    best = (0, 0.0, 0.0)
+    best = (0, 0.0, 0.0, 0)
     inset = 0
     limit = min(w, h) // 2 - 1
     while inset < limit:
@@ -601,8 +629,32 @@ def ring(before, after, rect):
         for x, y in ((x0 + w // 2, y0 + inset), (x0 + w // 2, y0 + h - 1 - inset)):
             surface = min(surface, contrast(after.at(x, y), after.at(x, y0 + start)))
         if thickness > best[0]:
-            best = (thickness, least, surface)
+            best = (thickness, least, surface, inset)
     return best
+
+
+def caption_clearance(picture, rect, inner, thickness):
+    """How many pixels lie between the inside of a ring and the nearest
+    pixel of the caption within it, in the unfocused picture: the pixels
+    inside the ring's inner edge (inner, from the control's edge) that
+    differ by 1.5:1 or more from the surface of their row, which is what
+    lies under the ring's band on that row (a bevel shades by rows). None
+    when no caption is found."""
+    x0, y0, w, h = rect
+    left, top, right, bottom = x0 + inner, y0 + inner, x0 + w - 1 - inner, y0 + h - 1 - inner
+    nearest = None
+    for y in range(top, bottom + 1):
+        band = [picture.at(x, y) for x in range(left - thickness, left)]
+        band += [picture.at(x, y) for x in range(right + 1, right + 1 + thickness)]
+        counts = {}
+        for p in band:
+            counts[p] = counts.get(p, 0) + 1
+        surface = max(counts, key=counts.get)
+        for x in range(left, right + 1):
+            if contrast(picture.at(x, y), surface) >= 1.5:
+                gap = min(x - left, right - x, y - top, bottom - y)
+                nearest = gap if nearest is None else min(nearest, gap)
+    return nearest
 
 
 def check_focus(session):
@@ -626,8 +678,11 @@ def check_focus(session):
                 return name
         return None
 
-    # The focus starts in the display; Tab walks all of them and back.
+    # The focus starts in the display; Tab walks all of them and back. The
+    # display holds a number longer than it shows, so that its text meets
+    # both its edges.
     session.x('xdotool', 'mousemove', '0', '0')
+    session.x('xdotool', 'type', '--delay', '20', '1234567890' * 4)
     time.sleep(0.3)
     for step in range(len(controls) + 1):
         name = focused_name()
@@ -639,16 +694,22 @@ def check_focus(session):
     for i, name in enumerate(names):
         rect = next(r for n, r, _ in controls if n == name)
         other = pictures[names[i - 1]]
-        thickness, least, surface = ring(other, pictures[name], rect)
-        results.append((name, thickness, least, surface))
-        log('%-30s ring %d px, changes by %5.2f:1, against its surface %5.2f:1' % (name, thickness, least,
-                                                                                   surface))
+        thickness, least, surface, inner = ring(other, pictures[name], rect)
+        # The caption as the unfocused control shows it, so the ring is not
+        # taken for it.
+        clearance = caption_clearance(other, rect, inner, thickness) if thickness else None
+        results.append((name, thickness, least, surface, clearance))
+        log('%-30s ring %d px, changes by %5.2f:1, against its surface %5.2f:1, %s from its caption' %
+            (name, thickness, least, surface, '-' if clearance is None else '%d px' % clearance))
     missing = [n for n, _, _ in controls if n not in pictures]
     bad = [r[0] for r in results if r[1] < 2 or r[2] < 3.0 or r[3] < 3.0]
+    crowded = ['%s (%d px)' % (r[0], r[4]) for r in results if r[4] is not None and r[4] < 2]
     if missing:
         fail('Tab never reached: ' + ', '.join(missing))
     if bad:
         fail('no visible focus indicator (2 px, 3:1) on: ' + ', '.join(bad))
+    if crowded:
+        fail('the focus ring comes within 2 px of the caption on: ' + ', '.join(crowded))
 
 
 def check_placement(session):
