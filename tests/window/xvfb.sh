@@ -37,7 +37,16 @@ xvfb_report() {
     else
         echo "Xvfb (PID $xvfb_pid, DISPLAY ${DISPLAY:-unset}) has exited; its log:" >&2
     fi
-    tail -n 20 "$xvfb_log" 2>/dev/null | sed 's/^/    /' >&2
+    # Less its two lines for each display number it found taken.
+    { grep -v '^_XSERVTrans' "$xvfb_log" || true; } 2>/dev/null | tail -n 20 | sed 's/^/    /' >&2
+    if [ -n "${DISPLAY:-}" ] && command -v xdpyinfo >/dev/null; then
+        local reached
+        if reached=$(xdpyinfo 2>&1 >/dev/null); then
+            echo "xdpyinfo reaches $DISPLAY" >&2
+        else
+            echo "xdpyinfo cannot reach $DISPLAY: $reached" >&2
+        fi
+    fi
 }
 
 stop_xvfb() {
