@@ -203,10 +203,13 @@ class Session:
                               stderr=subprocess.DEVNULL, text=True).stdout
 
     def open(self, program, extra_env):
-        # Xvfb picks a free display and writes its number to a pipe.
+        # Xvfb picks a free display and writes its number to a pipe. Without
+        # -noreset it resets when its last client leaves (a probe such as
+        # xdotool), and refuses a client that connects meanwhile: the program
+        # then aborts with "could not connect to display".
         read_end, write_end = os.pipe()
         self.start('Xvfb', ['Xvfb', '-displayfd', str(write_end), '-screen', '0', self.screen + 'x24',
-                            '-nolisten', 'tcp'], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                            '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                    stderr=self.log_file('Xvfb'))
         os.close(write_end)
         number = b''

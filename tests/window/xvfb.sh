@@ -16,8 +16,11 @@ start_xvfb() {
     xvfb_log=$(mktemp)
     mkfifo "$fifo_dir/display"
     # Xvfb picks a free display number and writes it to the given fd once it
-    # accepts connections.
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$fifo_dir/display" 2>"$xvfb_log" &
+    # accepts connections. -noreset: by default the server resets when its
+    # last client leaves, and a client that connects meanwhile (the program,
+    # while a probe such as xwininfo has just left) is refused: "could not
+    # connect to display".
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$fifo_dir/display" 2>"$xvfb_log" &
     xvfb_pid=$!
     # A loaded machine may take many seconds to start it.
     if ! read -r -t 60 display_number <"$fifo_dir/display"; then
