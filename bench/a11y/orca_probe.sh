@@ -102,7 +102,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset SESSION_MANAGER
 
 # Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$run/display" >"$run/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$run/display" >"$run/xvfb.log" 2>&1 &
 pids+=($!)
 for ((i = 0; i < 50; i++)); do
     [[ -s $run/display ]] && break

@@ -75,16 +75,22 @@ basecalc: '2\\x1B[2J' is not a number in base 10: '\\x1B' at position 2" ] || fa
 
 # A pipe that stays open: each answer, a result or the empty line of an
 # error, comes as soon as its line is read, not when the input ends.
+# Bash unsets calc and calc_PID once it has reaped the coprocess, which may
+# happen at any moment after its input is closed: the PID and the descriptors
+# are kept in variables of our own first.
 coproc calc { exec "$program" --from 16 2>"$work/answer-errors"; }
+calc_pid=$calc_PID
+to_calc=${calc[1]}
+from_calc=${calc[0]}
 answers=()
 for line in FF x 10; do
-    echo "$line" >&"${calc[1]}"
+    echo "$line" >&"$to_calc"
     answer=
-    read -r -t 10 answer <&"${calc[0]}" || true
+    read -r -t 10 answer <&"$from_calc" || true
     answers+=("$answer")
 done
-exec {calc[1]}>&-
-wait "$calc_PID" 2>/dev/null
+exec {to_calc}>&-
+wait "$calc_pid" 2>/dev/null
 [ "${answers[*]}" = "255  16" ] || fail "answers while the input is open: ${answers[*]}"
 [ "$(cat "$work/answer-errors")" = "basecalc: 'x' is not a number in base 16: 'x' at position 1" ] ||
     fail "the error while the input is open: $(head -c 300 "$work/answer-errors")"

@@ -95,12 +95,26 @@ grep -q 'no-such-platform' "$work/err" || fail "-platform no-such-platform: $(he
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" -platform offscreen -style fusion \
     >/dev/null 2>"$work/err" &
 calc_pid=$!
-sleep 1
-if kill -0 "$calc_pid" 2>/dev/null; then
+# Running means waiting for events (in poll) with the offscreen platform
+# loaded; a loaded machine gets a minute to come that far.
+in_event_loop() {
+    grep -q 'libqoffscreen\.so' "/proc/$calc_pid/maps" 2>/dev/null &&
+        grep -q -E '^(do_sys_poll|do_epoll_wait)$' <(cat "/proc/$calc_pid/wchan" 2>/dev/null; echo)
+}
+for _ in $(seq 600); do
+    in_event_loop && break
+    kill -0 "$calc_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if in_event_loop; then
     kill "$calc_pid"
     wait "$calc_pid" 2>/dev/null
+elif kill -0 "$calc_pid" 2>/dev/null; then
+    fail "-platform offscreen: the window is not waiting for events after 60 s: $(tr -d '\0' <"/proc/$calc_pid/wchan" 2>/dev/null); $(head -n 2 "$work/err")"
 else
-    fail "-platform offscreen: the window did not keep running: $(head -n 2 "$work/err")"
+    status=0
+    wait "$calc_pid" 2>/dev/null || status=$?
+    fail "-platform offscreen: the window exited with status $status: $(head -n 5 "$work/err")"
 fi
 calc_pid=
 

@@ -35,7 +35,7 @@ start() {
     local label=$1 home=$2
     shift 2
     mkfifo "$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
     local xvfb=$!
     local display
     read -r -t 20 display <"$work/display"

@@ -66,10 +66,22 @@ mapped() {
 }
 for _ in $(seq 100); do
     if mapped; then break; fi
-    kill -0 "$calc_pid" 2>/dev/null || { echo "screenshot: $program exited early" >&2; exit 1; }
+    if ! kill -0 "$calc_pid" 2>/dev/null; then
+        status=0
+        wait "$calc_pid" || status=$?
+        calc_pid=
+        echo "screenshot: $program exited early with status $status (its errors are above)" >&2
+        xvfb_report
+        exit 1
+    fi
     sleep 0.1
 done
-mapped || { echo "screenshot: no window appeared" >&2; exit 1; }
+if ! mapped; then
+    echo "screenshot: no window appeared in 10 s; the windows on $DISPLAY:" >&2
+    xwininfo -root -tree 2>&1 | head -n 20 >&2
+    xvfb_report
+    exit 1
+fi
 sleep 1
 import -window root "$output"
 

@@ -53,8 +53,16 @@ SOURCE_LIST = 'Исходная система счисления'
 TARGET_LIST = 'Конечная система счисления'
 
 
+# Functions that give the lines a failure prints after its message: what the
+# program and the X server wrote, the last screenshot (set by the session).
+FAILURE_NOTES = []
+
+
 def fail(message):
     print('xreal: FAIL: ' + message, flush=True)
+    for note in FAILURE_NOTES:
+        for line in note():
+            print('xreal:   ' + line, flush=True)
     sys.exit(1)
 
 
@@ -134,7 +142,9 @@ class Session:
         self.screen = screen
         self.width, self.height = (int(v) for v in screen.split('x'))
         self.procs = []
+        self.last_shot = None
         self.run = tempfile.mkdtemp(prefix='basecalc-xreal.')
+        FAILURE_NOTES.append(self.failure_notes)
         self.env = dict(os.environ)
         for name in ('QT_QPA_PLATFORM', 'QT_SCALE_FACTOR', 'QT_QPA_PLATFORMTHEME', 'NO_AT_BRIDGE',
                      'DBUS_SESSION_BUS_ADDRESS', 'GTK_THEME', 'QT_SCREEN_SCALE_FACTORS',
@@ -143,6 +153,36 @@ class Session:
         self.env.update(HOME=self.run, XDG_CONFIG_HOME=self.run + '/config',
                         XDG_RUNTIME_DIR=self.run + '/runtime', LANG='ru_RU.UTF-8', LC_ALL='ru_RU.UTF-8')
         os.makedirs(self.env['XDG_RUNTIME_DIR'], mode=0o700)
+
+    def log_file(self, name):
+        """A file in the run's folder for a process's output."""
+        return open(os.path.join(self.run, name + '.log'), 'wb')
+
+    def failure_notes(self):
+        """The state and the last lines of output of Xvfb and the program,
+        and the last screenshot taken."""
+        lines = []
+        for name, proc in self.procs:
+            if name not in ('Xvfb', 'basecalc'):
+                continue
+            state = 'is running' if proc.poll() is None else 'has exited with status %d' % proc.returncode
+            lines.append('%s (PID %d) %s; the end of what it wrote:' % (name, proc.pid, state))
+            try:
+                with open(os.path.join(self.run, name + '.log'), 'rb') as output:
+                    text = output.read().decode('utf-8', 'replace').splitlines()
+                # Xvfb's two lines for each display number it found taken.
+                text = [line for line in text if not line.startswith('_XSERVTrans')]
+            except OSError:
+                text = []
+            lines += ['    ' + line for line in text[-20:]] or ['    (nothing)']
+        if 'DISPLAY' in self.env and shutil.which('xdpyinfo'):
+            probe = subprocess.run(['xdpyinfo'], env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE, text=True)
+            lines.append('xdpyinfo %s %s %s' % ('reaches' if probe.returncode == 0 else 'cannot reach',
+                                                 self.env['DISPLAY'], probe.stderr.strip()))
+        if self.last_shot:
+            lines.append('the last screenshot: ' + self.last_shot)
+        return lines
 
     def start(self, name, argv, **kwargs):
         proc = subprocess.Popen(argv, env=self.env, **kwargs)
@@ -159,6 +199,7 @@ class Session:
                     proc.kill()
                     proc.wait()
         self.procs = []
+        FAILURE_NOTES.remove(self.failure_notes)
         shutil.rmtree(self.run, ignore_errors=True)
 
     def x(self, *argv, check=True):
@@ -167,11 +208,14 @@ class Session:
 
     def start_server(self):
         """Xvfb on a free display, and a session bus of our own."""
-        # Xvfb picks a free display and writes its number to a pipe.
+        # Xvfb picks a free display and writes its number to a pipe. Without
+        # -noreset it resets when its last client leaves (a probe such as
+        # xdotool), and refuses a client that connects meanwhile: the program
+        # then aborts with "could not connect to display".
         read_end, write_end = os.pipe()
         self.start('Xvfb', ['Xvfb', '-displayfd', str(write_end), '-screen', '0', self.screen + 'x24',
-                            '-nolisten', 'tcp'], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
+                            '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                   stderr=self.log_file('Xvfb'))
         os.close(write_end)
         number = b''
         with os.fdopen(read_end, 'rb') as pipe:
@@ -205,7 +249,8 @@ class Session:
         env.update(extra_env)
         saved = dict(self.env)
         self.env.update(env)
-        self.app = self.start('basecalc', [program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        output = self.log_file('basecalc')
+        self.app = self.start('basecalc', [program], stdout=output, stderr=subprocess.STDOUT)
         self.env = saved
         self.window = None
         # A busy machine (the rest of the suite beside us) may take a while.
@@ -297,6 +342,7 @@ class Session:
         name = 'xreal-%s-%s.png' % (self.args.tag, label)
         path = os.path.join(self.args.out, name)
         self.x('import', '-window', 'root', path)
+        self.last_shot = path
         return Picture(path, self.width, self.height)
 
 
