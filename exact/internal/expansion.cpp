@@ -211,7 +211,8 @@ bool WriteValue(const Value& value, const WriteOptions& write, std::string& out)
             return false;
         }
         AppendDigits(out, value.numerator.get(), write.base, write.lower);
-        out.append(value.tens, '0');
+        // The digit bound keeps the zeros within a std::size_t on every CPU.
+        out.append(static_cast<std::size_t>(value.tens), '0');
         return true;
     }
     Big integer;

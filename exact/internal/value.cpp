@@ -43,7 +43,8 @@ std::int64_t Log2Units(int base, bool high) {
 void MultiplyByPowerOfFive(mpz_ptr out, std::uint64_t exponent) {
     if (exponent == 0) return;
     Big factor;
-    mpz_ui_pow_ui(factor.get(), 5, exponent);
+    // The digit bound keeps the exponent within an unsigned long on every CPU.
+    mpz_ui_pow_ui(factor.get(), 5, static_cast<unsigned long>(exponent));
     mpz_mul(out, out, factor.get());
 }
 
@@ -145,7 +146,7 @@ void FinishValue(const ParsedNumber& n, Plan& plan, bool keepTens, Value& value)
     mpz_ptr p = value.numerator.get();
     mpz_ptr q = value.denominator.get();
     mpz_swap(p, plan.core.get());
-    mpz_mul_2exp(p, p, Positive(plan.e2));
+    mpz_mul_2exp(p, p, static_cast<mp_bitcnt_t>(Positive(plan.e2)));
     MultiplyByPowerOfFive(p, Positive(plan.e5));
     // Only the group can have a factor in common with the rest.
     mpz_swap(q, plan.group.get());
@@ -155,7 +156,7 @@ void FinishValue(const ParsedNumber& n, Plan& plan, bool keepTens, Value& value)
         mpz_divexact(p, p, common.get());
         mpz_divexact(q, q, common.get());
     }
-    mpz_mul_2exp(q, q, Positive(-plan.e2));
+    mpz_mul_2exp(q, q, static_cast<mp_bitcnt_t>(Positive(-plan.e2)));
     MultiplyByPowerOfFive(q, Positive(-plan.e5));
     if (mpz_sgn(p) == 0) value.negative = false;
 }

@@ -48,15 +48,15 @@ TEST(SmallestPeriod, EveryShortStringOverFewLetters) {
 TEST(SmallestPeriod, LongStringsWithAPeriod) {
     std::mt19937_64 random(23);
     for (int round = 0; round < 3000; ++round) {
-        const std::size_t wordLength = 1 + random() % 40;
-        const std::size_t length = wordLength + random() % 200;
+        const auto wordLength = static_cast<std::size_t>(1 + random() % 40);
+        const std::size_t length = wordLength + static_cast<std::size_t>(random() % 200);
         std::string word;
         for (std::size_t i = 0; i < wordLength; ++i)
             word += "0123456789ABCDEF"[random() % static_cast<std::uint64_t>(2 + round % 15)];
         std::string s;
         while (s.size() < length) s += word;
         s.resize(length);
-        if (round % 3 == 1) s[random() % s.size()] = 'Z';
+        if (round % 3 == 1) s[static_cast<std::size_t>(random() % s.size())] = 'Z';
         ASSERT_EQ(SmallestPeriod(s), Brute(s)) << "'" << s << "'";
     }
 }
