@@ -26,7 +26,7 @@
 #include <algorithm>
 #include <vector>
 
-using basecalc::Tcalc;
+using basecalc::CalcWindow;
 
 namespace {
 
@@ -281,22 +281,23 @@ private slots:
         QFETCH(QString, item);
         Harness h;
         QVERIFY(h.Activate());
-        h.isss()->setFocus();
-        QTRY_VERIFY(h.isss()->hasFocus());
+        h.sourceBaseList()->setFocus();
+        QTRY_VERIFY(h.sourceBaseList()->hasFocus());
         TextEvents().clear();
-        QTest::keyClick(h.isss(), Qt::Key(key));
-        QCOMPARE(h.isss()->currentText(), item);
+        QTest::keyClick(h.sourceBaseList(), Qt::Key(key));
+        QCOMPARE(h.sourceBaseList()->currentText(), item);
         std::vector<TextEvent> field;
         for (const TextEvent& event : TextEvents())
-            if (event.source == h.isss()->lineEdit()) field.push_back(event);
+            if (event.source == h.sourceBaseList()->lineEdit()) field.push_back(event);
         QCOMPARE(field.size(), std::size_t{1});
         QCOMPARE(field[0].type, QAccessible::TextInserted);
         QCOMPARE(field[0].inserted, item);
         // Left still moves the caret, and says so.
         TextEvents().clear();
-        QTest::keyClick(h.isss(), Qt::Key_Left);
+        QTest::keyClick(h.sourceBaseList(), Qt::Key_Left);
         QVERIFY(std::any_of(TextEvents().begin(), TextEvents().end(), [&](const TextEvent& event) {
-            return event.source == h.isss()->lineEdit() && event.type == QAccessible::TextCaretMoved;
+            return event.source == h.sourceBaseList()->lineEdit() &&
+                   event.type == QAccessible::TextCaretMoved;
         }));
     }
 
@@ -305,31 +306,32 @@ private slots:
     void openListNamesItsItem() {
         Harness h;
         QVERIFY(h.Activate());
-        h.konss()->setFocus();
+        h.targetBaseList()->setFocus();
         TextEvents().clear();
-        h.konss()->showPopup();
-        QTRY_VERIFY(h.konss()->view()->isVisible());
+        h.targetBaseList()->showPopup();
+        QTRY_VERIFY(h.targetBaseList()->view()->isVisible());
         const auto focus =
             std::find_if(TextEvents().begin(), TextEvents().end(), [&](const TextEvent& event) {
-                return event.source == h.konss()->view() && event.type == QAccessible::Focus;
+                return event.source == h.targetBaseList()->view() && event.type == QAccessible::Focus;
             });
         QVERIFY(focus != TextEvents().end());
         QCOMPARE(focus->child, basecalc::kInitialBase);
         TextEvents().clear();
-        QTest::keyClick(h.konss()->view(), Qt::Key_Up);
-        QTest::keyClick(h.konss()->view(), Qt::Key_Return);
-        QTRY_VERIFY(!h.konss()->view()->isVisible());
-        QCOMPARE(h.konss()->currentText(), QString("Восьмеричная"));
+        QTest::keyClick(h.targetBaseList()->view(), Qt::Key_Up);
+        QTest::keyClick(h.targetBaseList()->view(), Qt::Key_Return);
+        QTRY_VERIFY(!h.targetBaseList()->view()->isVisible());
+        QCOMPARE(h.targetBaseList()->currentText(), QString("Восьмеричная"));
         for (const TextEvent& event : TextEvents())
-            QVERIFY2(event.source != h.konss()->lineEdit(), qPrintable(QString::number(event.type)));
+            QVERIFY2(event.source != h.targetBaseList()->lineEdit(), qPrintable(QString::number(event.type)));
     }
 
     void displayReadsItsText() {
         Harness h;
         h.Click("c1 c2 ct c5");
-        QCOMPARE(h.red()->text(), QString("12,5"));
-        QCOMPARE(AccessibleText(h.red(), QAccessible::Value), QString("12,5"));
-        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(h.red())->textInterface();
+        QCOMPARE(h.displayEdit()->text(), QString("12,5"));
+        QCOMPARE(AccessibleText(h.displayEdit(), QAccessible::Value), QString("12,5"));
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(h.displayEdit())->textInterface();
         QVERIFY(text);
         QCOMPARE(text->text(0, text->characterCount()), QString("12,5"));
     }
@@ -342,10 +344,10 @@ private slots:
         h.Click("c0 umn c5");
         QCOMPARE(h.TakeAnnounced(), QStringList{});
         h.Click("ok");
-        QCOMPARE(h.red()->text(), QString("0"));
+        QCOMPARE(h.displayEdit()->text(), QString("0"));
         QCOMPARE(h.TakeAnnounced(), QStringList{"0"});
         h.Click("ok");
-        QCOMPARE(h.red()->text(), QString("0"));
+        QCOMPARE(h.displayEdit()->text(), QString("0"));
         QCOMPARE(h.TakeAnnounced(), QStringList{"0"});
         // Space on the focused "=".
         QTest::keyClick(h.Control("ok"), Qt::Key_Space);
@@ -355,15 +357,15 @@ private slots:
         h.Control<QComboBox>("konss")->setCurrentIndex(0);
         h.TakeAnnounced();
         h.Click("ok");
-        QCOMPARE(h.TakeAnnounced(), QStringList{h.red()->text()});
-        QVERIFY(h.red()->text() != "8");
+        QCOMPARE(h.TakeAnnounced(), QStringList{h.displayEdit()->text()});
+        QVERIFY(h.displayEdit()->text() != "8");
         // Before any operator "=" converts the display, decimal to decimal
         // leaves it as it is.
         Harness fresh;
         fresh.Click("c7");
         fresh.TakeAnnounced();
         fresh.Click("ok");
-        QCOMPARE(fresh.red()->text(), QString("7"));
+        QCOMPARE(fresh.displayEdit()->text(), QString("7"));
         QCOMPARE(fresh.TakeAnnounced(), QStringList{"7"});
         // Keys other than "=" are not announced: the display's own text events
         // cover them while it has the focus.
@@ -395,10 +397,10 @@ private slots:
         h.TakeAnnounced();
         h.Click("ok");
         QCOMPARE(h.boxes.size(), std::size_t{1});
-        QCOMPARE(h.red()->text(), QString("0"));
+        QCOMPARE(h.displayEdit()->text(), QString("0"));
         QCOMPARE(h.TakeAnnounced(), QStringList{});
         // An error from a key other than "=": the sign of a text that is no number.
-        h.red()->setText("1F");
+        h.displayEdit()->setText("1F");
         h.Click("zn");
         QCOMPARE(h.boxes.size(), std::size_t{2});
         QCOMPARE(h.TakeAnnounced(), QStringList{});

@@ -100,7 +100,7 @@ private slots:
         QFETCH(QString, list);
         WindowHarness h;
         QVERIFY(h.Activate());
-        Type(h.red(), "12");
+        Type(h.displayEdit(), "12");
         auto* box = h.Control<QComboBox>(list.toLatin1().constData());
         for (QWidget* part : {static_cast<QWidget*>(box->lineEdit()), static_cast<QWidget*>(box)}) {
             Wheel(part);
@@ -118,9 +118,9 @@ private slots:
     void clickOnFieldOpensList() {
         WindowHarness h;
         QVERIFY(h.Activate());
-        QComboBox* list = h.isss();
+        QComboBox* list = h.sourceBaseList();
         QLineEdit* field = list->lineEdit();
-        QCOMPARE(h.calc.focusWidget(), h.red());
+        QCOMPARE(h.calc.focusWidget(), h.displayEdit());
         QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
         QTRY_VERIFY(list->view()->isVisible());
         QVERIFY(!field->hasSelectedText());
@@ -152,14 +152,14 @@ private slots:
         auto* box = h.Control<QComboBox>(list.toLatin1().constData());
         const QString emptied = list == "isss" ? QString() : QString("12");
         for (const auto& [key, index] : {std::pair{Qt::Key_Home, 0}, std::pair{Qt::Key_End, 3}}) {
-            Type(h.red(), "12");
+            Type(h.displayEdit(), "12");
             box->setFocus(Qt::TabFocusReason);
             QTest::keyClick(box, key);
             QCOMPARE(box->currentIndex(), index);
             QCOMPARE(box->lineEdit()->selectedText(), box->itemText(index));
             QCOMPARE(h.display(), emptied);
-            h.red()->setFocus();
-            h.red()->clear();
+            h.displayEdit()->setFocus();
+            h.displayEdit()->clear();
         }
         // With a modifier the key is the field's own.
         box->setFocus(Qt::TabFocusReason);
@@ -175,8 +175,8 @@ private slots:
         QApplication::clipboard()->setText("1+x=");
         const bool clipboard = QApplication::clipboard()->text() == "1+x=";
         const QPoint at(10, 10);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, at, h.red()->mapToGlobal(at));
-        QApplication::sendEvent(h.red(), &request);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, h.displayEdit()->mapToGlobal(at));
+        QApplication::sendEvent(h.displayEdit(), &request);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
         int entries = 0;

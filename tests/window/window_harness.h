@@ -35,7 +35,7 @@ inline ShownBox ShownBoxOf(QMessageBox& box) {
 struct WindowHarness {
     char separator;
     std::vector<ShownBox> boxes;
-    Tcalc calc;
+    CalcWindow calc;
 
     explicit WindowHarness(char decimalSeparator = '.')
         : separator(decimalSeparator), calc(QStringLiteral("basecalc"), [this] { return separator; }) {
@@ -52,10 +52,10 @@ struct WindowHarness {
     W* Control(const char* name) {
         return calc.findChild<W*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
     }
-    QLineEdit* red() { return Control<QLineEdit>("red"); }
-    QComboBox* isss() { return Control<QComboBox>("isss"); }
-    QComboBox* konss() { return Control<QComboBox>("konss"); }
-    QString display() { return red()->text(); }
+    QLineEdit* displayEdit() { return Control<QLineEdit>("red"); }
+    QComboBox* sourceBaseList() { return Control<QComboBox>("isss"); }
+    QComboBox* targetBaseList() { return Control<QComboBox>("konss"); }
+    QString display() { return displayEdit()->text(); }
 
     // Clicks the named buttons in turn (names separated by spaces), as a mouse does.
     void Click(const char* names) {
