@@ -92,6 +92,53 @@ void RecordEvent(QAccessibleEvent* event) {
     ShownEvents().push_back({event->object(), iface->role(), iface->text(QAccessible::Name)});
 }
 
+// What assistive technology is told of each control: role, name and
+// description, by object name.
+struct AnnouncedControl {
+    const char* control;
+    QAccessible::Role role;
+    const char* name;
+    const char* description = "";
+};
+
+using enum QAccessible::Role;
+
+// clang-format off
+const AnnouncedControl kAnnounced[] = {
+    {"inss", StaticText, "Исходная система счисления"},
+    {"outss", StaticText, "Конечная система счисления"},
+    {"red", EditableText, "Табло", "Вводимое число и результат"},
+    {"c0", Button, "Цифра 0"},
+    {"c1", Button, "Цифра 1"},
+    {"c2", Button, "Цифра 2"},
+    {"c3", Button, "Цифра 3"},
+    {"c4", Button, "Цифра 4"},
+    {"c5", Button, "Цифра 5"},
+    {"c6", Button, "Цифра 6"},
+    {"c7", Button, "Цифра 7"},
+    {"c8", Button, "Цифра 8"},
+    {"c9", Button, "Цифра 9"},
+    {"cA", Button, "Цифра A", "Шестнадцатеричная цифра со значением 10"},
+    {"cB", Button, "Цифра B", "Шестнадцатеричная цифра со значением 11"},
+    {"cC", Button, "Цифра C", "Шестнадцатеричная цифра со значением 12"},
+    {"cD", Button, "Цифра D", "Шестнадцатеричная цифра со значением 13"},
+    {"cE", Button, "Цифра E", "Шестнадцатеричная цифра со значением 14"},
+    {"cF", Button, "Цифра F", "Шестнадцатеричная цифра со значением 15"},
+    {"sl", Button, "Сложить"},
+    {"vch", Button, "Вычесть"},
+    {"umn", Button, "Умножить"},
+    {"del", Button, "Разделить"},
+    {"ok", Button, "Показать результат", "Вычисляет и показывает результат в конечной системе счисления"},
+    {"ct", Button, "Запятая", "Отделяет дробную часть числа"},
+    {"ccc", Button, "Очистить", "Очищает табло"},
+    {"zn", Button, "Сменить знак", "Меняет знак числа на табло"},
+    {"Button1", Button, "Удалить последний символ", "Удаляет последний символ на табло"},
+    {"isss", ComboBox, "Исходная система счисления, Десятичная", "Система счисления, в которой вводится число"},
+    {"konss", ComboBox, "Конечная система счисления, Десятичная",
+     "Система счисления, в которой показывается результат"},
+};
+// clang-format on
+
 struct Harness : basecalc::test::WindowHarness {
     // The texts of the notifications this window showed since the last call.
     // Anything else it reported shown (an error box) is left out.
@@ -152,32 +199,52 @@ private slots:
                  }));
     }
 
-    // The name says what a key does, not what its caption shows.
-    void namesSayWhatKeysDo_data() {
+    // What a screen reader is told of each control, as written here and not
+    // read from the layout table: a name changed in the window fails its row.
+    // A key's name says what it does, not what its caption shows; a list's
+    // name adds its selected item.
+    void everyControlIsAnnounced_data() {
         QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("mentions");
-        // One row a line, as the table reads.
-        // clang-format off
-        QTest::newRow("sign") << "zn" << "знак";
-        QTest::newRow("clear") << "ccc" << "Очистить";
-        QTest::newRow("delete") << "Button1" << "Удалить последний символ";
-        QTest::newRow("result") << "ok" << "результат";
-        QTest::newRow("digit") << "c7" << "Цифра 7";
-        QTest::newRow("hexadecimal digit") << "cA" << "Цифра A";
-        QTest::newRow("comma") << "ct" << "Запятая";
-        QTest::newRow("add") << "sl" << "Сложить";
-        QTest::newRow("subtract") << "vch" << "Вычесть";
-        QTest::newRow("multiply") << "umn" << "Умножить";
-        QTest::newRow("divide") << "del" << "Разделить";
-        QTest::newRow("display") << "red" << "Табло";
-        // clang-format on
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QStringList listed;
+        for (const AnnouncedControl& row : kAnnounced) {
+            QTest::newRow(row.control) << QString::fromLatin1(row.control) << int(row.role)
+                                       << QString::fromUtf8(row.name) << QString::fromUtf8(row.description);
+            listed.append(QString::fromLatin1(row.control));
+        }
+        // The table holds every control of the window, each once.
+        QStringList controls;
+        for (const basecalc::ControlLayout& row : basecalc::WindowLayout())
+            controls.append(QString::fromLatin1(row.name));
+        listed.sort();
+        controls.sort();
+        QCOMPARE(listed, controls);
     }
-    void namesSayWhatKeysDo() {
+    void everyControlIsAnnounced() {
         QFETCH(QString, control);
-        QFETCH(QString, mentions);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
         Harness h;
-        const QString name = AccessibleText(h.Control(control.toLatin1().constData()), QAccessible::Name);
-        QVERIFY2(name.contains(mentions, Qt::CaseInsensitive), qPrintable(name));
+        QWidget* widget = h.Control(control.toLatin1().constData());
+        QVERIFY2(widget, qPrintable(control + " is no control of the window"));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(iface);
+        const QString where = basecalc::test::Named(control.toStdString());
+        QVERIFY2(iface->role() == QAccessible::Role(role),
+                 qPrintable(QStringLiteral("%1: role %2, not %3").arg(where).arg(iface->role()).arg(role)));
+        const auto said = [&](const char* what, QAccessible::Text kind, const QString& expected) {
+            const QString text = iface->text(kind);
+            return text == expected
+                       ? QString()
+                       : QStringLiteral("%1: %2 \"%3\", not \"%4\"").arg(where, what, text, expected);
+        };
+        const QString wrongName = said("name", QAccessible::Name, name);
+        QVERIFY2(wrongName.isEmpty(), qPrintable(wrongName));
+        const QString wrongDescription = said("description", QAccessible::Description, description);
+        QVERIFY2(wrongDescription.isEmpty(), qPrintable(wrongDescription));
     }
 
     // Each list is named by its label, and the label is related to it.
