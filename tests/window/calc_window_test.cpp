@@ -181,7 +181,13 @@ private slots:
             QTest::keyClick(h.Focused(), Qt::Key_Tab);
             visited.append(ControlName(h.Focused(), &h.calc));
         }
-        QCOMPARE(visited, expected);
+        // Compared as failures name them: a key by its caption.
+        const auto named = [](const QStringList& names) {
+            QStringList keys;
+            for (const QString& name : names) keys.append(basecalc::test::Named(name.toStdString()));
+            return keys;
+        };
+        QCOMPARE(named(visited), named(expected));
     }
 
     // Each button of the layout table is the key its caption names in the
@@ -190,17 +196,20 @@ private slots:
     // keys before it (hexadecimal source, binary target, "5 + 3 4") leave
     // every key something of its own to do: each digit appends itself, each
     // operator remembers itself, "CA" and "DEL" leave different displays.
+    // Each of those keys is checked too, so that a fault in one is reported
+    // as that key and not as the key pressed after it.
     void buttonsAreTheirCaptionsKeys() {
         using namespace basecalc::keyscript;
         QStringList captions;
         for (const basecalc::ControlLayout& row : basecalc::WindowLayout()) {
             if (row.kind != basecalc::ControlKind::Button) continue;
             const std::string_view caption = row.text;
-            const QByteArray where = QByteArray(row.name) + " \"" + row.text + "\"";
+            const QString where = basecalc::test::Named(row.name);
             captions.append(QString::fromUtf8(row.text));
             const auto key = KeyFromCaption(caption);
-            QVERIFY2(key, where + " names no key of the player");
-            QVERIFY2(Caption(*key) == caption, where + " is not the player's caption of its key");
+            QVERIFY2(key, qPrintable(where + " names no key of the player"));
+            QVERIFY2(Caption(*key) == caption, qPrintable(QStringLiteral("%1 is key \"%2\" to the player")
+                                                              .arg(where, QString::fromUtf8(Caption(*key)))));
 
             Harness h;
             Calculator player;
@@ -208,24 +217,34 @@ private slots:
             h.targetBaseList()->setCurrentIndex(basecalc::kBinary);
             player.sourceBase = basecalc::kHexadecimal;
             player.targetBase = basecalc::kBinary;
+            const auto pressBoth = [&](const std::string& name, const Key& pressed, const QString& what) {
+                h.Click(name.c_str());
+                bool playerFailed = false;
+                try {
+                    Press(player, pressed);
+                } catch (const basecalc::CalcError&) {
+                    playerFailed = true;
+                }
+                QVERIFY2(h.display() == QString::fromLatin1(player.display),
+                         qPrintable(QStringLiteral("%1 leaves \"%2\", not \"%3\"")
+                                        .arg(what, h.display(), QString::fromLatin1(player.display))));
+                const std::string state = StateLine(h.calc.calcState());
+                QVERIFY2(state == StateLine(player.state),
+                         qPrintable(QStringLiteral("%1 leaves\n  %2\nwhere the player leaves\n  %3")
+                                        .arg(what, QString::fromStdString(state),
+                                             QString::fromStdString(StateLine(player.state)))));
+                QVERIFY2(h.boxes.empty() != playerFailed,
+                         qPrintable(what + " fails where the player does not, or not where it does"));
+            };
             for (const std::string_view before : {"5", "+", "3", "4"}) {
                 const QString button = ButtonWithCaption(before);
-                QVERIFY2(!button.isEmpty(), where + ": no button for a key before it");
-                h.Click(qPrintable(button));
-                Press(player, *KeyFromCaption(before));
+                QVERIFY2(!button.isEmpty(), qPrintable(where + ": no button for a key before it"));
+                pressBoth(button.toStdString(), *KeyFromCaption(before),
+                          basecalc::test::Named(button.toStdString()) + ", pressed before " + where + ",");
+                if (QTest::currentTestFailed()) return;
             }
-            h.Click(row.name);
-            bool playerFailed = false;
-            try {
-                Press(player, *key);
-            } catch (const basecalc::CalcError&) {
-                playerFailed = true;
-            }
-            QVERIFY2(h.display() == QString::fromLatin1(player.display), where + " leaves another display");
-            QVERIFY2(StateLine(h.calc.calcState()) == StateLine(player.state),
-                     where + " leaves another state");
-            QVERIFY2(h.boxes.empty() != playerFailed,
-                     where + " fails where the player does not, or not where it does");
+            pressBoth(row.name, *key, where);
+            if (QTest::currentTestFailed()) return;
         }
         // And every key of the player has its one button.
         QStringList keys;

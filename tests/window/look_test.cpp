@@ -58,7 +58,7 @@ std::vector<Text> Texts(CalcWindow& calc) {
     std::vector<Text> texts;
     for (QWidget* control : calc.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         const QPalette own = control->palette();
-        const QString name = control->objectName();
+        const QString name = test::Named(control->objectName().toStdString());
         if (qobject_cast<QLabel*>(control)) {
             texts.push_back({name, own.color(QPalette::WindowText), background, kTextContrast,
                              system.color(QPalette::Window)});
