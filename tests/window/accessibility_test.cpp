@@ -247,7 +247,19 @@ private slots:
         QVERIFY2(wrongDescription.isEmpty(), qPrintable(wrongDescription));
     }
 
-    // Each list is named by its label, and the label is related to it.
+    // The window is a frame named by its caption, as any application window.
+    void windowIsAFrame() {
+        Harness h;
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&h.calc);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QString("Калькулятор"));
+        // Every control of the layout table is a child of the window.
+        QVERIFY(window->childCount() >= static_cast<int>(basecalc::WindowLayout().size()));
+        QCOMPARE(window->parent()->role(), QAccessible::Application);
+    }
+
+    // Each list is named by its label, and the label is related to it; its
+    // name adds the selected item.
     void listsAreNamedByTheirLabels_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("list");
@@ -274,35 +286,10 @@ private slots:
             labelled = labelled || relation.first == labelInterface;
         QVERIFY(labelled);
         QCOMPARE(AccessibleText(combo, QAccessible::Value), QString("Десятичная"));
-    }
-
-    // The window is a frame named by its caption, as any application window.
-    void windowIsAFrame() {
-        Harness h;
-        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&h.calc);
-        QCOMPARE(window->role(), QAccessible::Window);
-        QCOMPARE(window->text(QAccessible::Name), QString("Калькулятор"));
-        // Every control of the layout table is a child of the window.
-        QVERIFY(window->childCount() >= static_cast<int>(basecalc::WindowLayout().size()));
-        QCOMPARE(window->parent()->role(), QAccessible::Application);
-    }
-
-    // Each list's name says which list it is and what it holds, and changes
-    // with the selected item; its items and its field stay reachable.
-    void listNamesSayWhichAndWhat_data() {
-        QTest::addColumn<QString>("list");
-        QTest::addColumn<QString>("which");
-        // One row a line, as the table reads.
-        // clang-format off
-        QTest::newRow("source base") << "isss" << "Исходная система счисления";
-        QTest::newRow("target base") << "konss" << "Конечная система счисления";
-        // clang-format on
-    }
-    void listNamesSayWhichAndWhat() {
-        QFETCH(QString, list);
-        QFETCH(QString, which);
-        Harness h;
-        auto* combo = h.Control<QComboBox>(list.toLatin1().constData());
+        // Its name says which list it is, after the label, and what it
+        // holds, and changes with the selected item; its items and its field
+        // stay reachable.
+        const QString which = caption->text();
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
         QCOMPARE(iface->role(), QAccessible::ComboBox);
         QCOMPARE(iface->text(QAccessible::Name), which + ", Десятичная");

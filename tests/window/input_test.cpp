@@ -38,6 +38,13 @@ bool HasCyrillic(const QString& text) {
                        [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
 }
 
+// A table of one row per base list, by object name: "list".
+void BaseListRows() {
+    QTest::addColumn<QString>("list");
+    QTest::newRow("source base") << "isss";
+    QTest::newRow("target base") << "konss";
+}
+
 } // namespace
 
 class InputTest : public QObject {
@@ -91,11 +98,7 @@ private slots:
 
     // A turn of the wheel over a list that does not have the focus changes
     // neither the list nor the display; with the focus it picks the next item.
-    void wheelNeedsFocus_data() {
-        QTest::addColumn<QString>("list");
-        QTest::newRow("source base") << "isss";
-        QTest::newRow("target base") << "konss";
-    }
+    void wheelNeedsFocus_data() { BaseListRows(); }
     void wheelNeedsFocus() {
         QFETCH(QString, list);
         WindowHarness h;
@@ -140,11 +143,7 @@ private slots:
     // Home and End pick the first and the last item and show it selected
     // (a screen reader then speaks it); a change of the source base empties
     // the display, one of the target base does not.
-    void homeAndEndPickItems_data() {
-        QTest::addColumn<QString>("list");
-        QTest::newRow("source base") << "isss";
-        QTest::newRow("target base") << "konss";
-    }
+    void homeAndEndPickItems_data() { BaseListRows(); }
     void homeAndEndPickItems() {
         QFETCH(QString, list);
         WindowHarness h;
