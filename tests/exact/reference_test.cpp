@@ -25,6 +25,12 @@ namespace {
 
 constexpr std::array<int, 4> kBases = {2, 8, 10, 16};
 
+#ifndef BASECALC_REFERENCE_SHARE
+#define BASECALC_REFERENCE_SHARE 1
+#endif
+// How many of each kind of random case one pair of bases gets.
+constexpr int Cases(int full) { return full / BASECALC_REFERENCE_SHARE; }
+
 // Step 1: the reference writer.
 
 std::string Symbol(unsigned long digit) { return std::string(1, "0123456789ABCDEF"[digit]); }
@@ -281,7 +287,7 @@ TEST(ExactReference, AllBasePairs) {
         for (const int t : kBases) {
             Counts& counts = table[{s, t}];
             SCOPED_TRACE("from " + std::to_string(s) + " to " + std::to_string(t));
-            for (int i = 0; i < 150; ++i) {
+            for (int i = 0; i < Cases(150); ++i) {
                 const std::string digits = generator.IntegerDigits(s);
                 const Source source{(generator.OneIn(3) ? "-" : "") + digits, mpq_class()};
                 Source signedSource = source;
@@ -289,19 +295,19 @@ TEST(ExactReference, AllBasePairs) {
                 if (source.text[0] == '-') signedSource.value = -signedSource.value;
                 Check(signedSource, {.base = s, .baseGiven = true}, generator.Write(t), counts);
             }
-            for (int i = 0; i < 500; ++i) {
+            for (int i = 0; i < Cases(500); ++i) {
                 const Source source = generator.Text(s, true);
                 // Without a given base, decimal or a prefix says it.
                 ReadOptions read{.base = s, .baseGiven = true};
                 if ((s == 10 || source.prefixed) && generator.OneIn(3)) read = {};
                 Check(source, read, generator.Write(t), counts);
             }
-            for (int i = 0; i < 400; ++i)
+            for (int i = 0; i < Cases(400); ++i)
                 Check(generator.Fraction(s), {.base = s, .baseGiven = true}, generator.Write(t), counts);
-            for (int i = 0; i < 300; ++i)
+            for (int i = 0; i < Cases(300); ++i)
                 Check(generator.WideFraction(s, t), {.base = s, .baseGiven = true}, generator.Write(t),
                       counts);
-            for (int i = 0; i < 100; ++i) {
+            for (int i = 0; i < Cases(100); ++i) {
                 const int bits = 1 + static_cast<int>(generator.Below(generator.OneIn(2) ? 64 : 200));
                 const mpz_class half = mpz_class(1) << static_cast<mp_bitcnt_t>(bits - 1);
                 mpz_class value(generator.Digits(16, 1 + generator.Below(60), false), 16);
