@@ -319,6 +319,65 @@ const std::vector<HeaderExample>& Examples() {
              std::string display = "1F";
              EXPECT_EQ(Raised([&] { SignKey(display, {}); }), Describe(ConvertError("1F")));
          }},
+        {"engine/calc.h",
+         {R"(octal, display "17": "7" gives "177", "8" leaves "17")",
+          R"(newEntry 1, display "5": "3" gives "3", newEntry 0)"},
+         [] {
+             CalcState state;
+             std::string display = "17";
+             DigitKey(state, display, kOctal, '7');
+             EXPECT_EQ(display, "177");
+             display = "17";
+             DigitKey(state, display, kOctal, '8');
+             EXPECT_EQ(display, "17");
+             state.newEntry = 1;
+             display = "5";
+             DigitKey(state, display, kDecimal, '3');
+             EXPECT_EQ(display, "3");
+             EXPECT_EQ(state.newEntry, 0);
+         }},
+        {"engine/calc.h",
+         {R"(display "1": "," gives "1,", a second "," leaves "1,")",
+          R"(display "1,5": "CA" gives "", and then "," gives ",")"},
+         [] {
+             CalcState state;
+             std::string display = "1";
+             CommaKey(state, display);
+             EXPECT_EQ(display, "1,");
+             CommaKey(state, display);
+             EXPECT_EQ(display, "1,");
+             display = "1,5";
+             ClearKey(state, display);
+             EXPECT_EQ(display, "");
+             CommaKey(state, display);
+             EXPECT_EQ(display, ",");
+         }},
+        {"engine/calc.h",
+         {R"("12," gives "12",  "" gives "")"},
+         [] {
+             for (const auto& [before, after] :
+                  std::vector<std::pair<std::string, std::string>>{{"12,", "12"}, {"", ""}}) {
+                 std::string display = before;
+                 DeleteKey(display);
+                 EXPECT_EQ(display, after) << before;
+             }
+         }},
+        {"engine/calc.h",
+         {R"("FF" gives "")"},
+         [] {
+             std::string display = "FF";
+             SourceBaseChanged(display);
+             EXPECT_EQ(display, "");
+         }},
+        {"engine/calc.h",
+         {"DisplayAdmits('f', {}) == true    DisplayAdmits('g', {}) == false",
+          "DisplayAdmits(',', {.decimalSeparator = ','}) == true    DisplayAdmits(',', {}) == false"},
+         [] {
+             EXPECT_TRUE(DisplayAdmits('f', {}));
+             EXPECT_FALSE(DisplayAdmits('g', {}));
+             EXPECT_TRUE(DisplayAdmits(',', {.decimalSeparator = ','}));
+             EXPECT_FALSE(DisplayAdmits(',', {}));
+         }},
 #ifdef BASECALC_EXACT_EXAMPLES
         // exact/exact_number.h
         {"exact/exact_number.h",
