@@ -72,7 +72,7 @@ private:
 
 // Qt asks with each class name of the object in turn, from its own upwards.
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
-    if (className == QLatin1String(Tcalc::staticMetaObject.className()))
+    if (className == QLatin1String(CalcWindow::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     if (className == QLatin1String(BaseListBox::staticMetaObject.className()))
         return new BaseListAccessible(static_cast<QComboBox*>(object));

@@ -15,18 +15,11 @@
 #include <QPushButton>
 #include <QtGlobal>
 
-#include <algorithm>
-#include <cstring>
-#include <iterator>
+#include <string_view>
 
 namespace basecalc {
 
 namespace {
-
-struct ClickBinding {
-    const char* button;
-    void (Tcalc::*handler)();
-};
 
 constexpr char32_t kFirstPrintable = 0x20;
 
@@ -38,66 +31,74 @@ bool CancelledInOpenList(const QKeyEvent& event) {
     return typed && *typed >= kFirstPrintable;
 }
 
+// A digit key's argument: a capital digit of the hexadecimal base or below.
+bool IsKeyDigit(char digit) {
+    return digit != 0 && std::string_view("0123456789ABCDEF").find(digit) != std::string_view::npos;
+}
+
 } // namespace
 
-void Tcalc::BindEvents() {
-    static constexpr ClickBinding kClicks[] = {
-        {"c0", &Tcalc::c0Click},   {"c1", &Tcalc::c1Click},           {"c2", &Tcalc::c2Click},
-        {"c3", &Tcalc::c3Click},   {"c4", &Tcalc::c4Click},           {"c5", &Tcalc::c5Click},
-        {"c6", &Tcalc::c6Click},   {"c7", &Tcalc::c7Click},           {"c8", &Tcalc::c8Click},
-        {"c9", &Tcalc::c9Click},   {"cA", &Tcalc::cAClick},           {"cB", &Tcalc::cBClick},
-        {"cC", &Tcalc::cCClick},   {"cD", &Tcalc::cDClick},           {"cE", &Tcalc::cEClick},
-        {"cF", &Tcalc::cFClick},   {"ct", &Tcalc::ctClick},           {"zn", &Tcalc::znClick},
-        {"ccc", &Tcalc::cccClick}, {"Button1", &Tcalc::Button1Click}, {"sl", &Tcalc::slClick},
-        {"vch", &Tcalc::vchClick}, {"umn", &Tcalc::umnClick},         {"del", &Tcalc::delClick},
-        {"ok", &Tcalc::okClick},
-    };
-    // Every button of the layout table has its handler, and every handler its
-    // button: a button left out would look like a key and do nothing, so the
-    // window refuses to start.
-    std::size_t bound = 0;
-    for (const ControlLayout& control : WindowLayout()) {
-        if (control.kind != ControlKind::Button) continue;
-        const auto click = std::ranges::find_if(kClicks, [&](const ClickBinding& binding) {
-            return std::strcmp(binding.button, control.name) == 0;
-        });
-        if (click == std::end(kClicks)) qFatal("button %s has no click handler", control.name);
-        auto* button = findChild<QPushButton*>(QString::fromLatin1(control.name), Qt::FindDirectChildrenOnly);
-        connect(button, &QPushButton::clicked, this, click->handler);
-        ++bound;
-    }
-    if (bound != std::size(kClicks)) qFatal("a click handler names no button of the layout");
+void CalcWindow::BindEvents() {
+    for (const ControlLayout& control : WindowLayout())
+        if (control.kind == ControlKind::Button) BindKey(control);
     // A new selected item in the source base list. Its edit field is
     // read-only, so its text changes only with the selection.
-    connect(isss, &QComboBox::currentIndexChanged, this, &Tcalc::isssChange);
+    connect(sourceBaseList_, &QComboBox::currentIndexChanged, this, &CalcWindow::onSourceBaseChanged);
     // The target base list has no handler: the next "=" reads it.
 
-    red->installEventFilter(this);
+    display_->installEventFilter(this);
     // The display's context menu names only the shortcuts that work there.
-    red->setDropsKey([this](const QKeyEvent& key) { return redKeyPress(key); });
-    for (QComboBox* list : {isss, konss}) {
+    display_->setDropsKey([this](const QKeyEvent& key) { return DisplayDropsKey(key); });
+    for (QComboBox* list : {sourceBaseList_, targetBaseList_}) {
         list->installEventFilter(this);
         list->lineEdit()->installEventFilter(this);
         list->view()->installEventFilter(this);
     }
 }
 
-bool Tcalc::redKeyPress(const QKeyEvent& event) const {
+// A button's click runs the handler of its kind of key with the key's
+// argument. A button whose row names no key, or a digit or operator without
+// its argument, would look like a key and do nothing: the window refuses to
+// start.
+void CalcWindow::BindKey(const ControlLayout& control) {
+    auto* button = findChild<QPushButton*>(QString::fromLatin1(control.name), Qt::FindDirectChildrenOnly);
+    const KeyAction key = control.key;
+    const auto bind = [&](auto handler) { connect(button, &QPushButton::clicked, this, handler); };
+    switch (key.kind) {
+    case KeyKind::Digit:
+        if (!IsKeyDigit(key.digit)) break;
+        bind([this, digit = key.digit] { onDigit(digit); });
+        return;
+    case KeyKind::Operator:
+        if (key.code == opNone) break;
+        bind([this, code = key.code] { onOperator(code); });
+        return;
+    case KeyKind::Result: bind(&CalcWindow::onResult); return;
+    case KeyKind::Comma: bind(&CalcWindow::onComma); return;
+    case KeyKind::Sign: bind(&CalcWindow::onSign); return;
+    case KeyKind::Clear: bind(&CalcWindow::onClear); return;
+    case KeyKind::Delete: bind(&CalcWindow::onDelete); return;
+    case KeyKind::None: break;
+    }
+    qFatal("button %s (\"%s\") has no key bound", control.name, control.text);
+}
+
+bool CalcWindow::DisplayDropsKey(const QKeyEvent& event) const {
     const auto typed = TypedCharacter(event);
     return typed && !DisplayAdmits(ToCodePageChar(*typed), format_);
 }
 
-bool Tcalc::isssKeyPress(const QKeyEvent& event) const { return TypedCharacter(event).has_value(); }
+// The lists take no typed character: no type-ahead picks an item.
+bool CalcWindow::BaseListDropsKey(const QKeyEvent& event) const { return TypedCharacter(event).has_value(); }
 
-bool Tcalc::konssKeyPress(const QKeyEvent& event) const { return TypedCharacter(event).has_value(); }
-
-bool Tcalc::eventFilter(QObject* watched, QEvent* event) {
+bool CalcWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     const auto& key = *static_cast<QKeyEvent*>(event);
-    if (watched == red) return redKeyPress(key);
-    if (watched == isss || watched == isss->lineEdit()) return isssKeyPress(key);
-    if (watched == konss || watched == konss->lineEdit()) return konssKeyPress(key);
-    if (watched == isss->view() || watched == konss->view()) return CancelledInOpenList(key);
+    if (watched == display_) return DisplayDropsKey(key);
+    for (QComboBox* list : {sourceBaseList_, targetBaseList_}) {
+        if (watched == list || watched == list->lineEdit()) return BaseListDropsKey(key);
+        if (watched == list->view()) return CancelledInOpenList(key);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

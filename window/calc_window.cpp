@@ -26,7 +26,7 @@
 
 namespace basecalc {
 
-Tcalc::Tcalc(QString applicationTitle, SeparatorReader readSeparator, QWidget* parent)
+CalcWindow::CalcWindow(QString applicationTitle, SeparatorReader readSeparator, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       applicationTitle_(std::move(applicationTitle)),
@@ -43,47 +43,47 @@ Tcalc::Tcalc(QString applicationTitle, SeparatorReader readSeparator, QWidget* p
     KeepPlaced(*this, kWindowPosition);
     CreateControls();
     BindEvents();
-    FormCreate();
+    StartFirstEntry();
 }
 
-Tcalc::~Tcalc() = default;
+CalcWindow::~CalcWindow() = default;
 
-void Tcalc::setErrorPresenter(ErrorPresenter presenter) { presentError_ = std::move(presenter); }
+void CalcWindow::setErrorPresenter(ErrorPresenter presenter) { presentError_ = std::move(presenter); }
 
-void Tcalc::CreateControls() {
+void CalcWindow::CreateControls() {
     for (const ControlLayout& control : WindowLayout()) CreateControl(control, this);
     SetBuddies(this);
     background_ = ApplyColors(this);
-    red = findChild<DisplayEdit*>(QStringLiteral("red"), Qt::FindDirectChildrenOnly);
-    isss = findChild<QComboBox*>(QStringLiteral("isss"), Qt::FindDirectChildrenOnly);
-    konss = findChild<QComboBox*>(QStringLiteral("konss"), Qt::FindDirectChildrenOnly);
+    display_ = findChild<DisplayEdit*>(QStringLiteral("red"), Qt::FindDirectChildrenOnly);
+    sourceBaseList_ = findChild<QComboBox*>(QStringLiteral("isss"), Qt::FindDirectChildrenOnly);
+    targetBaseList_ = findChild<QComboBox*>(QStringLiteral("konss"), Qt::FindDirectChildrenOnly);
 }
 
 // The first digit or letter key after start empties the display.
-void Tcalc::FormCreate() { state_.newEntry = 1; }
+void CalcWindow::StartFirstEntry() { state_.newEntry = 1; }
 
-BaseIndex Tcalc::SourceBase() const { return isss->currentIndex(); }
-BaseIndex Tcalc::TargetBase() const { return konss->currentIndex(); }
+BaseIndex CalcWindow::SourceBase() const { return sourceBaseList_->currentIndex(); }
+BaseIndex CalcWindow::TargetBase() const { return targetBaseList_->currentIndex(); }
 
-void Tcalc::OnDisplay(const std::function<void(std::string&)>& operation, Outcome outcome) {
+void CalcWindow::ApplyToDisplay(const std::function<void(std::string&)>& operation, Outcome outcome) {
     // Memory may run out at any step, for a huge display most of all: in the
     // crossing to the code page and back, in the operation, in the box of
     // another error. The display then keeps what it showed (or what the
     // failed operation left in it, when only that box could not be made),
     // and a box of its own says so.
     try {
-        RunOnDisplay(operation, outcome);
+        TryApplyToDisplay(operation, outcome);
     } catch (const std::bad_alloc&) {
         ShowOutOfMemory();
     }
 }
 
-void Tcalc::RunOnDisplay(const std::function<void(std::string&)>& operation, Outcome outcome) {
-    const QString shown = red->text();
+void CalcWindow::TryApplyToDisplay(const std::function<void(std::string&)>& operation, Outcome outcome) {
+    const QString shown = display_->text();
     std::string display = ToCodePage(shown);
     const auto writeBack = [&] {
         // Untouched text stays as typed, characters beyond the code page included.
-        if (!SameInCodePage(shown, display)) red->ReplaceText(FromCodePage(display));
+        if (!SameInCodePage(shown, display)) display_->ReplaceText(FromCodePage(display));
     };
     // Every error gets its box: CalcError from the arithmetic with its whole
     // message (a rejected text may hold a NUL byte), and anything else but
@@ -107,7 +107,7 @@ void Tcalc::RunOnDisplay(const std::function<void(std::string&)>& operation, Out
     if (outcome == Outcome::Result) AnnounceResult();
 }
 
-void Tcalc::ShowOutOfMemory() {
+void CalcWindow::ShowOutOfMemory() {
     try {
         ShowError(kOutOfMemoryMessage);
     } catch (const std::bad_alloc&) {
@@ -142,7 +142,7 @@ QAccessibleInterface* NoticeAccessible(const QString&, QObject* object) {
 // focus, so the window looks and tabs as before. An error needs none of
 // this: its box is an alert and takes the focus. What else was tried, and
 // what Orca made of it: bench/a11y/README.md.
-void Tcalc::AnnounceResult() {
+void CalcWindow::AnnounceResult() {
     if (!QAccessible::isActive()) return;
     if (!resultNotice_) {
         static const bool factoryInstalled = (QAccessible::installFactory(NoticeAccessible), true);
@@ -151,72 +151,51 @@ void Tcalc::AnnounceResult() {
         resultNotice_->setObjectName(QStringLiteral("resultNotice"));
         resultNotice_->hide();
     }
-    resultNotice_->setAccessibleName(red->text());
+    resultNotice_->setAccessibleName(display_->text());
     QAccessibleEvent event(resultNotice_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
 }
 
-void Tcalc::ShowError(std::string_view message) {
+void CalcWindow::ShowError(std::string_view message) {
     const auto box = MakeErrorBox(applicationTitle_, message, this);
     presentError_(*box);
 }
 
-void Tcalc::DigitClick(char digit) {
-    OnDisplay([&](std::string& display) { DigitKey(state_, display, SourceBase(), digit); });
+void CalcWindow::onDigit(char digit) {
+    ApplyToDisplay([&](std::string& display) { DigitKey(state_, display, SourceBase(), digit); });
 }
 
-void Tcalc::OperatorClick(OpCode code) {
-    OnDisplay([&](std::string& display) { OperatorKey(state_, display, SourceBase(), code, format_); });
+void CalcWindow::onOperator(OpCode code) {
+    ApplyToDisplay([&](std::string& display) { OperatorKey(state_, display, SourceBase(), code, format_); });
 }
 
-void Tcalc::c0Click() { DigitClick('0'); }
-void Tcalc::c1Click() { DigitClick('1'); }
-void Tcalc::c2Click() { DigitClick('2'); }
-void Tcalc::c3Click() { DigitClick('3'); }
-void Tcalc::c4Click() { DigitClick('4'); }
-void Tcalc::c5Click() { DigitClick('5'); }
-void Tcalc::c6Click() { DigitClick('6'); }
-void Tcalc::c7Click() { DigitClick('7'); }
-void Tcalc::c8Click() { DigitClick('8'); }
-void Tcalc::c9Click() { DigitClick('9'); }
-void Tcalc::cAClick() { DigitClick('A'); }
-void Tcalc::cBClick() { DigitClick('B'); }
-void Tcalc::cCClick() { DigitClick('C'); }
-void Tcalc::cDClick() { DigitClick('D'); }
-void Tcalc::cEClick() { DigitClick('E'); }
-void Tcalc::cFClick() { DigitClick('F'); }
-
-void Tcalc::ctClick() {
-    OnDisplay([&](std::string& display) { CommaKey(state_, display); });
+void CalcWindow::onResult() {
+    ApplyToDisplay(
+        [&](std::string& display) { ResultKey(state_, display, SourceBase(), TargetBase(), format_); },
+        Outcome::Result);
 }
 
-void Tcalc::znClick() {
-    OnDisplay([&](std::string& display) { SignKey(display, format_); });
+void CalcWindow::onComma() {
+    ApplyToDisplay([&](std::string& display) { CommaKey(state_, display); });
 }
 
-void Tcalc::cccClick() {
-    OnDisplay([&](std::string& display) { ClearKey(state_, display); });
+void CalcWindow::onSign() {
+    ApplyToDisplay([&](std::string& display) { SignKey(display, format_); });
 }
 
-void Tcalc::Button1Click() {
-    OnDisplay([](std::string& display) { DeleteKey(display); });
+void CalcWindow::onClear() {
+    ApplyToDisplay([&](std::string& display) { ClearKey(state_, display); });
 }
 
-void Tcalc::slClick() { OperatorClick(opAdd); }
-void Tcalc::vchClick() { OperatorClick(opSubtract); }
-void Tcalc::umnClick() { OperatorClick(opMultiply); }
-void Tcalc::delClick() { OperatorClick(opDivide); }
-
-void Tcalc::okClick() {
-    OnDisplay([&](std::string& display) { ResultKey(state_, display, SourceBase(), TargetBase(), format_); },
-              Outcome::Result);
+void CalcWindow::onDelete() {
+    ApplyToDisplay([](std::string& display) { DeleteKey(display); });
 }
 
-void Tcalc::isssChange() {
-    OnDisplay([](std::string& display) { SourceBaseChanged(display); });
+void CalcWindow::onSourceBaseChanged() {
+    ApplyToDisplay([](std::string& display) { SourceBaseChanged(display); });
 }
 
-void Tcalc::changeEvent(QEvent* event) {
+void CalcWindow::changeEvent(QEvent* event) {
     // The system announced new settings: the separator may have changed.
     if (event->type() == QEvent::LocaleChange) format_.decimalSeparator = readSeparator_();
     // A new colour scheme: the texts over forced colours are chosen anew.
@@ -224,7 +203,7 @@ void Tcalc::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void Tcalc::paintEvent(QPaintEvent*) {
+void CalcWindow::paintEvent(QPaintEvent*) {
     // The window's background is the colour of a highlighted menu item, as
     // the window chose it for its labels.
     QPainter painter(this);

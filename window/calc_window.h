@@ -21,8 +21,9 @@ class QMessageBox;
 namespace basecalc {
 
 class DisplayEdit;
+struct ControlLayout;
 
-class Tcalc : public QWidget {
+class CalcWindow : public QWidget {
     Q_OBJECT
 
 public:
@@ -33,8 +34,8 @@ public:
     // inspect the box instead of blocking on it.
     using ErrorPresenter = std::function<void(QMessageBox&)>;
 
-    Tcalc(QString applicationTitle, SeparatorReader readSeparator, QWidget* parent = nullptr);
-    ~Tcalc() override;
+    CalcWindow(QString applicationTitle, SeparatorReader readSeparator, QWidget* parent = nullptr);
+    ~CalcWindow() override;
 
     void setErrorPresenter(ErrorPresenter presenter);
 
@@ -50,43 +51,23 @@ private:
     // Creation and binding (layout.cpp builds the controls, bindings.cpp wires them).
     void CreateControls();
     void BindEvents();
-    void FormCreate();
+    void BindKey(const ControlLayout& control);
+    void StartFirstEntry();
 
-    // Click handlers, one per button.
-    void c0Click();
-    void c1Click();
-    void c2Click();
-    void c3Click();
-    void c4Click();
-    void c5Click();
-    void c6Click();
-    void c7Click();
-    void c8Click();
-    void c9Click();
-    void cAClick();
-    void cBClick();
-    void cCClick();
-    void cDClick();
-    void cEClick();
-    void cFClick();
-    void ctClick();
-    void znClick();
-    void cccClick();
-    void Button1Click();
-    void slClick();
-    void vchClick();
-    void umnClick();
-    void delClick();
-    void okClick();
-    // A change of the source base list.
-    void isssChange();
+    // Handlers, one per kind of key and one for the source base list: each
+    // runs one engine operation on the display.
+    void onDigit(char digit);
+    void onOperator(OpCode code);
+    void onResult();
+    void onComma();
+    void onSign();
+    void onClear();
+    void onDelete();
+    void onSourceBaseChanged();
     // Keyboard filters: true when the typed character is cancelled.
-    bool redKeyPress(const QKeyEvent& event) const;
-    bool isssKeyPress(const QKeyEvent& event) const;
-    bool konssKeyPress(const QKeyEvent& event) const;
+    bool DisplayDropsKey(const QKeyEvent& event) const;
+    bool BaseListDropsKey(const QKeyEvent& event) const;
 
-    void DigitClick(char digit);
-    void OperatorClick(OpCode code);
     // Whether an operation's outcome is announced to a screen reader: the
     // result of "=" is; an error announces itself with its box.
     enum class Outcome { Edit, Result };
@@ -95,9 +76,9 @@ private:
     // failed part way), announces a result, and shows any error it raised.
     // Memory running out at any step is the box kOutOfMemoryMessage, the
     // display kept as it was.
-    void OnDisplay(const std::function<void(std::string&)>& operation, Outcome outcome = Outcome::Edit);
-    // OnDisplay's steps; throws std::bad_alloc.
-    void RunOnDisplay(const std::function<void(std::string&)>& operation, Outcome outcome);
+    void ApplyToDisplay(const std::function<void(std::string&)>& operation, Outcome outcome = Outcome::Edit);
+    // ApplyToDisplay's steps; throws std::bad_alloc.
+    void TryApplyToDisplay(const std::function<void(std::string&)>& operation, Outcome outcome);
     void ShowOutOfMemory();
     // Hands the display text to a screen reader as a result.
     void AnnounceResult();
@@ -114,9 +95,9 @@ private:
     // The highlight colour the window paints itself in (colors.h).
     QColor background_;
 
-    DisplayEdit* red = nullptr;
-    QComboBox* isss = nullptr;
-    QComboBox* konss = nullptr;
+    DisplayEdit* display_ = nullptr;
+    QComboBox* sourceBaseList_ = nullptr;
+    QComboBox* targetBaseList_ = nullptr;
     // Made with the first announced result.
     QWidget* resultNotice_ = nullptr;
 };

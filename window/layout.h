@@ -1,13 +1,14 @@
 #pragma once
-// The window's controls: kind, name, place, size, caption and what a screen
-// reader says of each, in the order they are created (which is also the tab
-// order of those that take the focus), and the fonts of each kind (colors.h
-// gives the colours).
+// The window's controls: kind, name, place, size, caption, the key a button
+// is and what a screen reader says of each, in the order they are created
+// (which is also the tab order of those that take the focus), and the fonts
+// of each kind (colors.h gives the colours).
 //
 // Every number is a logical pixel of a 96-DPI screen; Qt's device pixel ratio
 // scales them on a denser screen, so no number here depends on the font that
 // happens to be installed.
 
+#include "engine/calc.h"
 #include "numbers/positional.h"
 
 #include <QFont>
@@ -24,11 +25,25 @@ namespace basecalc {
 
 enum class ControlKind { Label, Display, BaseList, Button };
 
+// What a button does: the kind of key, which picks the engine operation its
+// click runs, and that operation's argument. None for the other controls.
+enum class KeyKind { None, Digit, Operator, Result, Comma, Sign, Clear, Delete };
+
+struct KeyAction {
+    KeyKind kind = KeyKind::None;
+    char digit = 0;       // Digit: '0'..'9', 'A'..'F'
+    OpCode code = opNone; // Operator: opAdd..opDivide
+};
+
+constexpr KeyAction DigitAction(char digit) { return {KeyKind::Digit, digit}; }
+constexpr KeyAction OperatorAction(OpCode code) { return {KeyKind::Operator, 0, code}; }
+
 struct ControlLayout {
     ControlKind kind;
-    const char* name; // the objectName
-    QRect geometry;   // in the client area
-    const char* text; // caption or initial text, UTF-8; empty for the lists
+    const char* name;   // the objectName
+    QRect geometry;     // in the client area
+    const char* text;   // caption or initial text, UTF-8; empty for the lists
+    KeyAction key = {}; // a button's key; the others have none
     // What assistive technology announces, UTF-8: the name says what the
     // control does, the description adds what the caption leaves out. Empty
     // for a label, whose caption is its name.

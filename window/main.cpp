@@ -31,8 +31,8 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_NUMERIC, "C");
     basecalc::InstallQtTranslations(app);
 
-    basecalc::Tcalc calc(basecalc::ApplicationTitle(QCoreApplication::applicationFilePath()),
-                         basecalc::ReadLocaleSeparator);
+    basecalc::CalcWindow calc(basecalc::ApplicationTitle(QCoreApplication::applicationFilePath()),
+                              basecalc::ReadLocaleSeparator);
     // The application's icon is the window's own.
     QApplication::setWindowIcon(calc.windowIcon());
     calc.show();

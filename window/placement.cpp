@@ -97,23 +97,22 @@ QPoint FitOnScreen(const QRect& frame, const QRect& available) {
 
 QPoint FitOnScreen(const QRect& frame, const QMargins& margins, const QRect& available, QPoint screenOrigin,
                    double scale) {
-    const Axis x{.origin = screenOrigin.x(),
-                 .scale = scale,
-                 .start = frame.x(),
-                 .length = frame.width() - margins.left() - margins.right(),
-                 .before = margins.left(),
-                 .after = margins.right(),
-                 .availableStart = available.x(),
-                 .availableLength = available.width()};
-    const Axis y{.origin = screenOrigin.y(),
-                 .scale = scale,
-                 .start = frame.y(),
-                 .length = frame.height() - margins.top() - margins.bottom(),
-                 .before = margins.top(),
-                 .after = margins.bottom(),
-                 .availableStart = available.y(),
-                 .availableLength = available.height()};
-    return {FitAxis(x), FitAxis(y)};
+    // The same run along either axis: the horizontal one takes x, the
+    // width, and the left and right margins; the vertical one the others.
+    const auto along = [&](bool horizontal) {
+        const auto pick = [horizontal](int x, int y) { return horizontal ? x : y; };
+        const int before = pick(margins.left(), margins.top());
+        const int after = pick(margins.right(), margins.bottom());
+        return FitAxis({.origin = pick(screenOrigin.x(), screenOrigin.y()),
+                        .scale = scale,
+                        .start = pick(frame.x(), frame.y()),
+                        .length = pick(frame.width(), frame.height()) - before - after,
+                        .before = before,
+                        .after = after,
+                        .availableStart = pick(available.x(), available.y()),
+                        .availableLength = pick(available.width(), available.height())});
+    };
+    return {along(true), along(false)};
 }
 
 void PlaceWindow(QWidget& window, QPoint designed) {

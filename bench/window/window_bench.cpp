@@ -57,8 +57,8 @@ double ResidentMiB() {
 // The window as the program shows it, with its error boxes handed to the
 // benchmark.
 struct Window {
-    basecalc::Tcalc calc{QStringLiteral("basecalc"), [] { return '.'; }};
-    QLineEdit* red = calc.findChild<QLineEdit*>(QStringLiteral("red"));
+    basecalc::CalcWindow calc{QStringLiteral("basecalc"), [] { return '.'; }};
+    QLineEdit* display = calc.findChild<QLineEdit*>(QStringLiteral("red"));
 
     Window() { calc.show(); }
     QPushButton* Button(const char* name) { return calc.findChild<QPushButton*>(QString::fromLatin1(name)); }
@@ -74,7 +74,7 @@ void ErrorBox(benchmark::State& state) {
         box.hide();
     });
     // The refused text stays in the display, so it is laid out once.
-    window.red->setText(RefusedText(state.range(0)));
+    window.display->setText(RefusedText(state.range(0)));
     QPushButton* equals = window.Button("ok");
     const double before = ResidentMiB();
     for (auto _ : state) {
@@ -93,9 +93,9 @@ void PasteEquals(benchmark::State& state) {
     QPushButton* equals = window.Button("ok");
     for (auto _ : state) {
         state.PauseTiming();
-        window.red->clear();
+        window.display->clear();
         state.ResumeTiming();
-        window.red->setText(text);
+        window.display->setText(text);
         equals->click();
     }
 }
@@ -106,11 +106,12 @@ void Delete(benchmark::State& state) {
     QPushButton* del = window.Button("Button1");
     for (auto _ : state) {
         state.PauseTiming();
-        window.red->setText(text);
+        window.display->setText(text);
         state.ResumeTiming();
         del->click();
     }
-    if (window.red->text().size() != text.size() - 1) state.SkipWithError("DEL did not write the display");
+    if (window.display->text().size() != text.size() - 1)
+        state.SkipWithError("DEL did not write the display");
 }
 
 // A QLineEdit as the display is made: no length limit (Qt's default is
@@ -119,9 +120,9 @@ struct BareEdit {
     Window reference;
     QLineEdit edit;
     BareEdit() {
-        edit.setMaxLength(reference.red->maxLength());
-        edit.setFont(reference.red->font());
-        edit.resize(reference.red->size());
+        edit.setMaxLength(reference.display->maxLength());
+        edit.setFont(reference.display->font());
+        edit.resize(reference.display->size());
         edit.show();
     }
 };

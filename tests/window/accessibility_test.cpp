@@ -26,7 +26,7 @@
 #include <algorithm>
 #include <vector>
 
-using basecalc::Tcalc;
+using basecalc::CalcWindow;
 
 namespace {
 
@@ -92,6 +92,53 @@ void RecordEvent(QAccessibleEvent* event) {
     ShownEvents().push_back({event->object(), iface->role(), iface->text(QAccessible::Name)});
 }
 
+// What assistive technology is told of each control: role, name and
+// description, by object name.
+struct AnnouncedControl {
+    const char* control;
+    QAccessible::Role role;
+    const char* name;
+    const char* description = "";
+};
+
+using enum QAccessible::Role;
+
+// clang-format off
+const AnnouncedControl kAnnounced[] = {
+    {"inss", StaticText, "Исходная система счисления"},
+    {"outss", StaticText, "Конечная система счисления"},
+    {"red", EditableText, "Табло", "Вводимое число и результат"},
+    {"c0", Button, "Цифра 0"},
+    {"c1", Button, "Цифра 1"},
+    {"c2", Button, "Цифра 2"},
+    {"c3", Button, "Цифра 3"},
+    {"c4", Button, "Цифра 4"},
+    {"c5", Button, "Цифра 5"},
+    {"c6", Button, "Цифра 6"},
+    {"c7", Button, "Цифра 7"},
+    {"c8", Button, "Цифра 8"},
+    {"c9", Button, "Цифра 9"},
+    {"cA", Button, "Цифра A", "Шестнадцатеричная цифра со значением 10"},
+    {"cB", Button, "Цифра B", "Шестнадцатеричная цифра со значением 11"},
+    {"cC", Button, "Цифра C", "Шестнадцатеричная цифра со значением 12"},
+    {"cD", Button, "Цифра D", "Шестнадцатеричная цифра со значением 13"},
+    {"cE", Button, "Цифра E", "Шестнадцатеричная цифра со значением 14"},
+    {"cF", Button, "Цифра F", "Шестнадцатеричная цифра со значением 15"},
+    {"sl", Button, "Сложить"},
+    {"vch", Button, "Вычесть"},
+    {"umn", Button, "Умножить"},
+    {"del", Button, "Разделить"},
+    {"ok", Button, "Показать результат", "Вычисляет и показывает результат в конечной системе счисления"},
+    {"ct", Button, "Запятая", "Отделяет дробную часть числа"},
+    {"ccc", Button, "Очистить", "Очищает табло"},
+    {"zn", Button, "Сменить знак", "Меняет знак числа на табло"},
+    {"Button1", Button, "Удалить последний символ", "Удаляет последний символ на табло"},
+    {"isss", ComboBox, "Исходная система счисления, Десятичная", "Система счисления, в которой вводится число"},
+    {"konss", ComboBox, "Конечная система счисления, Десятичная",
+     "Система счисления, в которой показывается результат"},
+};
+// clang-format on
+
 struct Harness : basecalc::test::WindowHarness {
     // The texts of the notifications this window showed since the last call.
     // Anything else it reported shown (an error box) is left out.
@@ -152,35 +199,67 @@ private slots:
                  }));
     }
 
-    // The name says what a key does, not what its caption shows.
-    void namesSayWhatKeysDo_data() {
+    // What a screen reader is told of each control, as written here and not
+    // read from the layout table: a name changed in the window fails its row.
+    // A key's name says what it does, not what its caption shows; a list's
+    // name adds its selected item.
+    void everyControlIsAnnounced_data() {
         QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("mentions");
-        // One row a line, as the table reads.
-        // clang-format off
-        QTest::newRow("sign") << "zn" << "знак";
-        QTest::newRow("clear") << "ccc" << "Очистить";
-        QTest::newRow("delete") << "Button1" << "Удалить последний символ";
-        QTest::newRow("result") << "ok" << "результат";
-        QTest::newRow("digit") << "c7" << "Цифра 7";
-        QTest::newRow("hexadecimal digit") << "cA" << "Цифра A";
-        QTest::newRow("comma") << "ct" << "Запятая";
-        QTest::newRow("add") << "sl" << "Сложить";
-        QTest::newRow("subtract") << "vch" << "Вычесть";
-        QTest::newRow("multiply") << "umn" << "Умножить";
-        QTest::newRow("divide") << "del" << "Разделить";
-        QTest::newRow("display") << "red" << "Табло";
-        // clang-format on
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QStringList listed;
+        for (const AnnouncedControl& row : kAnnounced) {
+            QTest::newRow(row.control) << QString::fromLatin1(row.control) << int(row.role)
+                                       << QString::fromUtf8(row.name) << QString::fromUtf8(row.description);
+            listed.append(QString::fromLatin1(row.control));
+        }
+        // The table holds every control of the window, each once.
+        QStringList controls;
+        for (const basecalc::ControlLayout& row : basecalc::WindowLayout())
+            controls.append(QString::fromLatin1(row.name));
+        listed.sort();
+        controls.sort();
+        QCOMPARE(listed, controls);
     }
-    void namesSayWhatKeysDo() {
+    void everyControlIsAnnounced() {
         QFETCH(QString, control);
-        QFETCH(QString, mentions);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
         Harness h;
-        const QString name = AccessibleText(h.Control(control.toLatin1().constData()), QAccessible::Name);
-        QVERIFY2(name.contains(mentions, Qt::CaseInsensitive), qPrintable(name));
+        QWidget* widget = h.Control(control.toLatin1().constData());
+        QVERIFY2(widget, qPrintable(control + " is no control of the window"));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(iface);
+        const QString where = basecalc::test::Named(control.toStdString());
+        QVERIFY2(iface->role() == QAccessible::Role(role),
+                 qPrintable(QStringLiteral("%1: role %2, not %3").arg(where).arg(iface->role()).arg(role)));
+        const auto said = [&](const char* what, QAccessible::Text kind, const QString& expected) {
+            const QString text = iface->text(kind);
+            return text == expected
+                       ? QString()
+                       : QStringLiteral("%1: %2 \"%3\", not \"%4\"").arg(where, what, text, expected);
+        };
+        const QString wrongName = said("name", QAccessible::Name, name);
+        QVERIFY2(wrongName.isEmpty(), qPrintable(wrongName));
+        const QString wrongDescription = said("description", QAccessible::Description, description);
+        QVERIFY2(wrongDescription.isEmpty(), qPrintable(wrongDescription));
     }
 
-    // Each list is named by its label, and the label is related to it.
+    // The window is a frame named by its caption, as any application window.
+    void windowIsAFrame() {
+        Harness h;
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&h.calc);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QString("Калькулятор"));
+        // Every control of the layout table is a child of the window.
+        QVERIFY(window->childCount() >= static_cast<int>(basecalc::WindowLayout().size()));
+        QCOMPARE(window->parent()->role(), QAccessible::Application);
+    }
+
+    // Each list is named by its label, and the label is related to it; its
+    // name adds the selected item.
     void listsAreNamedByTheirLabels_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("list");
@@ -207,35 +286,10 @@ private slots:
             labelled = labelled || relation.first == labelInterface;
         QVERIFY(labelled);
         QCOMPARE(AccessibleText(combo, QAccessible::Value), QString("Десятичная"));
-    }
-
-    // The window is a frame named by its caption, as any application window.
-    void windowIsAFrame() {
-        Harness h;
-        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&h.calc);
-        QCOMPARE(window->role(), QAccessible::Window);
-        QCOMPARE(window->text(QAccessible::Name), QString("Калькулятор"));
-        // Every control of the layout table is a child of the window.
-        QVERIFY(window->childCount() >= static_cast<int>(basecalc::WindowLayout().size()));
-        QCOMPARE(window->parent()->role(), QAccessible::Application);
-    }
-
-    // Each list's name says which list it is and what it holds, and changes
-    // with the selected item; its items and its field stay reachable.
-    void listNamesSayWhichAndWhat_data() {
-        QTest::addColumn<QString>("list");
-        QTest::addColumn<QString>("which");
-        // One row a line, as the table reads.
-        // clang-format off
-        QTest::newRow("source base") << "isss" << "Исходная система счисления";
-        QTest::newRow("target base") << "konss" << "Конечная система счисления";
-        // clang-format on
-    }
-    void listNamesSayWhichAndWhat() {
-        QFETCH(QString, list);
-        QFETCH(QString, which);
-        Harness h;
-        auto* combo = h.Control<QComboBox>(list.toLatin1().constData());
+        // Its name says which list it is, after the label, and what it
+        // holds, and changes with the selected item; its items and its field
+        // stay reachable.
+        const QString which = caption->text();
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
         QCOMPARE(iface->role(), QAccessible::ComboBox);
         QCOMPARE(iface->text(QAccessible::Name), which + ", Десятичная");
@@ -281,22 +335,23 @@ private slots:
         QFETCH(QString, item);
         Harness h;
         QVERIFY(h.Activate());
-        h.isss()->setFocus();
-        QTRY_VERIFY(h.isss()->hasFocus());
+        h.sourceBaseList()->setFocus();
+        QTRY_VERIFY(h.sourceBaseList()->hasFocus());
         TextEvents().clear();
-        QTest::keyClick(h.isss(), Qt::Key(key));
-        QCOMPARE(h.isss()->currentText(), item);
+        QTest::keyClick(h.sourceBaseList(), Qt::Key(key));
+        QCOMPARE(h.sourceBaseList()->currentText(), item);
         std::vector<TextEvent> field;
         for (const TextEvent& event : TextEvents())
-            if (event.source == h.isss()->lineEdit()) field.push_back(event);
+            if (event.source == h.sourceBaseList()->lineEdit()) field.push_back(event);
         QCOMPARE(field.size(), std::size_t{1});
         QCOMPARE(field[0].type, QAccessible::TextInserted);
         QCOMPARE(field[0].inserted, item);
         // Left still moves the caret, and says so.
         TextEvents().clear();
-        QTest::keyClick(h.isss(), Qt::Key_Left);
+        QTest::keyClick(h.sourceBaseList(), Qt::Key_Left);
         QVERIFY(std::any_of(TextEvents().begin(), TextEvents().end(), [&](const TextEvent& event) {
-            return event.source == h.isss()->lineEdit() && event.type == QAccessible::TextCaretMoved;
+            return event.source == h.sourceBaseList()->lineEdit() &&
+                   event.type == QAccessible::TextCaretMoved;
         }));
     }
 
@@ -305,31 +360,32 @@ private slots:
     void openListNamesItsItem() {
         Harness h;
         QVERIFY(h.Activate());
-        h.konss()->setFocus();
+        h.targetBaseList()->setFocus();
         TextEvents().clear();
-        h.konss()->showPopup();
-        QTRY_VERIFY(h.konss()->view()->isVisible());
+        h.targetBaseList()->showPopup();
+        QTRY_VERIFY(h.targetBaseList()->view()->isVisible());
         const auto focus =
             std::find_if(TextEvents().begin(), TextEvents().end(), [&](const TextEvent& event) {
-                return event.source == h.konss()->view() && event.type == QAccessible::Focus;
+                return event.source == h.targetBaseList()->view() && event.type == QAccessible::Focus;
             });
         QVERIFY(focus != TextEvents().end());
         QCOMPARE(focus->child, basecalc::kInitialBase);
         TextEvents().clear();
-        QTest::keyClick(h.konss()->view(), Qt::Key_Up);
-        QTest::keyClick(h.konss()->view(), Qt::Key_Return);
-        QTRY_VERIFY(!h.konss()->view()->isVisible());
-        QCOMPARE(h.konss()->currentText(), QString("Восьмеричная"));
+        QTest::keyClick(h.targetBaseList()->view(), Qt::Key_Up);
+        QTest::keyClick(h.targetBaseList()->view(), Qt::Key_Return);
+        QTRY_VERIFY(!h.targetBaseList()->view()->isVisible());
+        QCOMPARE(h.targetBaseList()->currentText(), QString("Восьмеричная"));
         for (const TextEvent& event : TextEvents())
-            QVERIFY2(event.source != h.konss()->lineEdit(), qPrintable(QString::number(event.type)));
+            QVERIFY2(event.source != h.targetBaseList()->lineEdit(), qPrintable(QString::number(event.type)));
     }
 
     void displayReadsItsText() {
         Harness h;
         h.Click("c1 c2 ct c5");
-        QCOMPARE(h.red()->text(), QString("12,5"));
-        QCOMPARE(AccessibleText(h.red(), QAccessible::Value), QString("12,5"));
-        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(h.red())->textInterface();
+        QCOMPARE(h.displayEdit()->text(), QString("12,5"));
+        QCOMPARE(AccessibleText(h.displayEdit(), QAccessible::Value), QString("12,5"));
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(h.displayEdit())->textInterface();
         QVERIFY(text);
         QCOMPARE(text->text(0, text->characterCount()), QString("12,5"));
     }
@@ -342,10 +398,10 @@ private slots:
         h.Click("c0 umn c5");
         QCOMPARE(h.TakeAnnounced(), QStringList{});
         h.Click("ok");
-        QCOMPARE(h.red()->text(), QString("0"));
+        QCOMPARE(h.displayEdit()->text(), QString("0"));
         QCOMPARE(h.TakeAnnounced(), QStringList{"0"});
         h.Click("ok");
-        QCOMPARE(h.red()->text(), QString("0"));
+        QCOMPARE(h.displayEdit()->text(), QString("0"));
         QCOMPARE(h.TakeAnnounced(), QStringList{"0"});
         // Space on the focused "=".
         QTest::keyClick(h.Control("ok"), Qt::Key_Space);
@@ -355,15 +411,15 @@ private slots:
         h.Control<QComboBox>("konss")->setCurrentIndex(0);
         h.TakeAnnounced();
         h.Click("ok");
-        QCOMPARE(h.TakeAnnounced(), QStringList{h.red()->text()});
-        QVERIFY(h.red()->text() != "8");
+        QCOMPARE(h.TakeAnnounced(), QStringList{h.displayEdit()->text()});
+        QVERIFY(h.displayEdit()->text() != "8");
         // Before any operator "=" converts the display, decimal to decimal
         // leaves it as it is.
         Harness fresh;
         fresh.Click("c7");
         fresh.TakeAnnounced();
         fresh.Click("ok");
-        QCOMPARE(fresh.red()->text(), QString("7"));
+        QCOMPARE(fresh.displayEdit()->text(), QString("7"));
         QCOMPARE(fresh.TakeAnnounced(), QStringList{"7"});
         // Keys other than "=" are not announced: the display's own text events
         // cover them while it has the focus.
@@ -395,10 +451,10 @@ private slots:
         h.TakeAnnounced();
         h.Click("ok");
         QCOMPARE(h.boxes.size(), std::size_t{1});
-        QCOMPARE(h.red()->text(), QString("0"));
+        QCOMPARE(h.displayEdit()->text(), QString("0"));
         QCOMPARE(h.TakeAnnounced(), QStringList{});
         // An error from a key other than "=": the sign of a text that is no number.
-        h.red()->setText("1F");
+        h.displayEdit()->setText("1F");
         h.Click("zn");
         QCOMPARE(h.boxes.size(), std::size_t{2});
         QCOMPARE(h.TakeAnnounced(), QStringList{});

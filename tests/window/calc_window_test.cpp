@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-using basecalc::Tcalc;
+using basecalc::CalcWindow;
 using basecalc::test::SendKey;
 using basecalc::test::ShownBox;
 using basecalc::test::Type;
@@ -84,17 +84,17 @@ private slots:
     void startUp() {
         Harness h;
         QVERIFY(h.Activate());
-        QCOMPARE(h.Focused(), h.red());
+        QCOMPARE(h.Focused(), h.displayEdit());
         QCOMPARE(h.display(), QString());
-        for (QComboBox* list : {h.isss(), h.konss()}) {
+        for (QComboBox* list : {h.sourceBaseList(), h.targetBaseList()}) {
             QCOMPARE(list->count(), 4);
             QCOMPARE(list->currentIndex(), 2);
             QCOMPARE(list->currentText(), QString("Десятичная"));
             QVERIFY(list->isEditable());
         }
-        QCOMPARE(h.isss()->itemText(0), QString("Двоичная"));
-        QCOMPARE(h.isss()->itemText(1), QString("Восьмеричная"));
-        QCOMPARE(h.isss()->itemText(3), QString("Шестнадцатеричная"));
+        QCOMPARE(h.sourceBaseList()->itemText(0), QString("Двоичная"));
+        QCOMPARE(h.sourceBaseList()->itemText(1), QString("Восьмеричная"));
+        QCOMPARE(h.sourceBaseList()->itemText(3), QString("Шестнадцатеричная"));
         const auto& state = h.calc.calcState();
         QCOMPARE(state.newEntry, 1);
         QCOMPARE(state.opCode, 0);
@@ -166,8 +166,8 @@ private slots:
         QCOMPARE(h.Control<QLabel>("inss")->palette().color(QPalette::WindowText),
                  system.color(QPalette::Window));
         QVERIFY(!h.Control<QLabel>("inss")->autoFillBackground());
-        QCOMPARE(h.isss()->palette().color(QPalette::Base), QColor(Qt::white));
-        QCOMPARE(h.konss()->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(h.sourceBaseList()->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(h.targetBaseList()->palette().color(QPalette::Base), QColor(Qt::white));
     }
 
     void tabOrder() {
@@ -181,7 +181,13 @@ private slots:
             QTest::keyClick(h.Focused(), Qt::Key_Tab);
             visited.append(ControlName(h.Focused(), &h.calc));
         }
-        QCOMPARE(visited, expected);
+        // Compared as failures name them: a key by its caption.
+        const auto named = [](const QStringList& names) {
+            QStringList keys;
+            for (const QString& name : names) keys.append(basecalc::test::Named(name.toStdString()));
+            return keys;
+        };
+        QCOMPARE(named(visited), named(expected));
     }
 
     // Each button of the layout table is the key its caption names in the
@@ -190,42 +196,55 @@ private slots:
     // keys before it (hexadecimal source, binary target, "5 + 3 4") leave
     // every key something of its own to do: each digit appends itself, each
     // operator remembers itself, "CA" and "DEL" leave different displays.
+    // Each of those keys is checked too, so that a fault in one is reported
+    // as that key and not as the key pressed after it.
     void buttonsAreTheirCaptionsKeys() {
         using namespace basecalc::keyscript;
         QStringList captions;
         for (const basecalc::ControlLayout& row : basecalc::WindowLayout()) {
             if (row.kind != basecalc::ControlKind::Button) continue;
             const std::string_view caption = row.text;
-            const QByteArray where = QByteArray(row.name) + " \"" + row.text + "\"";
+            const QString where = basecalc::test::Named(row.name);
             captions.append(QString::fromUtf8(row.text));
             const auto key = KeyFromCaption(caption);
-            QVERIFY2(key, where + " names no key of the player");
-            QVERIFY2(Caption(*key) == caption, where + " is not the player's caption of its key");
+            QVERIFY2(key, qPrintable(where + " names no key of the player"));
+            QVERIFY2(Caption(*key) == caption, qPrintable(QStringLiteral("%1 is key \"%2\" to the player")
+                                                              .arg(where, QString::fromUtf8(Caption(*key)))));
 
             Harness h;
             Calculator player;
-            h.isss()->setCurrentIndex(basecalc::kHexadecimal);
-            h.konss()->setCurrentIndex(basecalc::kBinary);
+            h.sourceBaseList()->setCurrentIndex(basecalc::kHexadecimal);
+            h.targetBaseList()->setCurrentIndex(basecalc::kBinary);
             player.sourceBase = basecalc::kHexadecimal;
             player.targetBase = basecalc::kBinary;
+            const auto pressBoth = [&](const std::string& name, const Key& pressed, const QString& what) {
+                h.Click(name.c_str());
+                bool playerFailed = false;
+                try {
+                    Press(player, pressed);
+                } catch (const basecalc::CalcError&) {
+                    playerFailed = true;
+                }
+                QVERIFY2(h.display() == QString::fromLatin1(player.display),
+                         qPrintable(QStringLiteral("%1 leaves \"%2\", not \"%3\"")
+                                        .arg(what, h.display(), QString::fromLatin1(player.display))));
+                const std::string state = StateLine(h.calc.calcState());
+                QVERIFY2(state == StateLine(player.state),
+                         qPrintable(QStringLiteral("%1 leaves\n  %2\nwhere the player leaves\n  %3")
+                                        .arg(what, QString::fromStdString(state),
+                                             QString::fromStdString(StateLine(player.state)))));
+                QVERIFY2(h.boxes.empty() != playerFailed,
+                         qPrintable(what + " fails where the player does not, or not where it does"));
+            };
             for (const std::string_view before : {"5", "+", "3", "4"}) {
                 const QString button = ButtonWithCaption(before);
-                QVERIFY2(!button.isEmpty(), where + ": no button for a key before it");
-                h.Click(qPrintable(button));
-                Press(player, *KeyFromCaption(before));
+                QVERIFY2(!button.isEmpty(), qPrintable(where + ": no button for a key before it"));
+                pressBoth(button.toStdString(), *KeyFromCaption(before),
+                          basecalc::test::Named(button.toStdString()) + ", pressed before " + where + ",");
+                if (QTest::currentTestFailed()) return;
             }
-            h.Click(row.name);
-            bool playerFailed = false;
-            try {
-                Press(player, *key);
-            } catch (const basecalc::CalcError&) {
-                playerFailed = true;
-            }
-            QVERIFY2(h.display() == QString::fromLatin1(player.display), where + " leaves another display");
-            QVERIFY2(StateLine(h.calc.calcState()) == StateLine(player.state),
-                     where + " leaves another state");
-            QVERIFY2(h.boxes.empty() != playerFailed,
-                     where + " fails where the player does not, or not where it does");
+            pressBoth(row.name, *key, where);
+            if (QTest::currentTestFailed()) return;
         }
         // And every key of the player has its one button.
         QStringList keys;
@@ -269,8 +288,8 @@ private slots:
         QFETCH(QString, buttons);
         QFETCH(QString, display);
         Harness h;
-        h.isss()->setCurrentIndex(sourceBase);
-        h.konss()->setCurrentIndex(targetBase);
+        h.sourceBaseList()->setCurrentIndex(sourceBase);
+        h.targetBaseList()->setCurrentIndex(targetBase);
         h.Click(buttons.split(u' '));
         QCOMPARE(h.display(), display);
         QVERIFY(h.boxes.empty());
@@ -280,9 +299,9 @@ private slots:
         Harness h;
         QVERIFY(h.Activate());
         h.Click(Keys("c1 c2 sl"));
-        h.isss()->setFocus(Qt::TabFocusReason);
+        h.sourceBaseList()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(h.Focused(), Qt::Key_Down); // to "Шестнадцатеричная"
-        QCOMPARE(h.isss()->currentIndex(), 3);
+        QCOMPARE(h.sourceBaseList()->currentIndex(), 3);
         QCOMPARE(h.display(), QString());
         h.Click(Keys("cA ok"));
         QCOMPARE(h.display(), QString("22"));
@@ -292,9 +311,9 @@ private slots:
         Harness h;
         QVERIFY(h.Activate());
         h.Click(Keys("c1 c2"));
-        h.konss()->setFocus(Qt::TabFocusReason);
+        h.targetBaseList()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(h.Focused(), Qt::Key_Down);
-        QCOMPARE(h.konss()->currentIndex(), 3);
+        QCOMPARE(h.targetBaseList()->currentIndex(), 3);
         QCOMPARE(h.display(), QString("12"));
         h.Click(Keys("ok"));
         QCOMPARE(h.display(), QString("C"));
@@ -325,19 +344,19 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, display);
         Harness h(separator);
-        Type(h.red(), typed);
+        Type(h.displayEdit(), typed);
         QCOMPARE(h.display(), display);
     }
 
     void displayEditingKeys() {
         Harness h;
-        Type(h.red(), "123");
-        QTest::keyClick(h.red(), Qt::Key_Backspace);
+        Type(h.displayEdit(), "123");
+        QTest::keyClick(h.displayEdit(), Qt::Key_Backspace);
         QCOMPARE(h.display(), QString("12"));
-        QTest::keyClick(h.red(), Qt::Key_Home);
-        QTest::keyClick(h.red(), Qt::Key_Delete);
+        QTest::keyClick(h.displayEdit(), Qt::Key_Home);
+        QTest::keyClick(h.displayEdit(), Qt::Key_Delete);
         QCOMPARE(h.display(), QString("2"));
-        SendKey(h.red(), Qt::Key_unknown, Qt::NoModifier, "😀");
+        SendKey(h.displayEdit(), Qt::Key_unknown, Qt::NoModifier, "😀");
         QCOMPARE(h.display(), QString("2"));
     }
 
@@ -345,18 +364,18 @@ private slots:
     void displayControlKeysDoNothing() {
         Harness h;
         QVERIFY(h.Activate());
-        QSignalSpy returnPressed(h.red(), &QLineEdit::returnPressed);
+        QSignalSpy returnPressed(h.displayEdit(), &QLineEdit::returnPressed);
         h.Click(Keys("c2 sl"));
-        Type(h.red(), "3"); // at the caret, which the "2" key left at the start
-        QTest::keyClick(h.red(), Qt::Key_Return);
-        QTest::keyClick(h.red(), Qt::Key_Enter, Qt::KeypadModifier);
-        QTest::keyClick(h.red(), Qt::Key_Escape);
+        Type(h.displayEdit(), "3"); // at the caret, which the "2" key left at the start
+        QTest::keyClick(h.displayEdit(), Qt::Key_Return);
+        QTest::keyClick(h.displayEdit(), Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(h.displayEdit(), Qt::Key_Escape);
         QCOMPARE(returnPressed.count(), 0);
         QCOMPARE(h.display(), QString("32"));
         QCOMPARE(h.calc.calcState().resultValue, 0.0);
         QVERIFY(h.calc.isVisible());
-        QTest::keyClick(h.red(), Qt::Key_A, Qt::ControlModifier);
-        QVERIFY(!h.red()->hasSelectedText());
+        QTest::keyClick(h.displayEdit(), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(!h.displayEdit()->hasSelectedText());
         QVERIFY(h.boxes.empty());
     }
 
@@ -367,12 +386,12 @@ private slots:
         QVERIFY(h.Activate());
         QApplication::clipboard()->setText("77");
         if (QApplication::clipboard()->text() != "77") QSKIP("this platform's clipboard holds no text");
-        Type(h.red(), "23");
-        SendKey(h.red(), Qt::Key_V, Qt::ControlModifier, "\x16");
-        QTest::keyClick(h.red(), Qt::Key_V, Qt::ControlModifier);
+        Type(h.displayEdit(), "23");
+        SendKey(h.displayEdit(), Qt::Key_V, Qt::ControlModifier, "\x16");
+        QTest::keyClick(h.displayEdit(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(h.display(), QString("23"));
         QApplication::clipboard()->setText("Двоичная");
-        for (QComboBox* list : {h.isss(), h.konss()}) {
+        for (QComboBox* list : {h.sourceBaseList(), h.targetBaseList()}) {
             list->setFocus(Qt::TabFocusReason);
             QTest::keyClick(h.Focused(), Qt::Key_V, Qt::ControlModifier);
             SendKey(h.Focused(), Qt::Key_V, Qt::ControlModifier, "\x16");
@@ -385,11 +404,11 @@ private slots:
     // Typing changes no flag: the next digit button still starts a number.
     void typingLeavesNewEntry() {
         Harness h;
-        Type(h.red(), "12");
+        Type(h.displayEdit(), "12");
         h.Click(Keys("c3"));
         QCOMPARE(h.display(), QString("3"));
         h.Click(Keys("sl c4 ok"));
-        Type(h.red(), "9"); // before the result, where "=" left the caret
+        Type(h.displayEdit(), "9"); // before the result, where "=" left the caret
         QCOMPARE(h.display(), QString("97"));
         h.Click(Keys("c1"));
         QCOMPARE(h.display(), QString("1"));
@@ -397,14 +416,14 @@ private slots:
 
     void localeChangeRereadsSeparator() {
         Harness h('.');
-        Type(h.red(), "1,5");
+        Type(h.displayEdit(), "1,5");
         QCOMPARE(h.display(), QString("15"));
         h.separator = ',';
         QEvent change(QEvent::LocaleChange);
         QApplication::sendEvent(&h.calc, &change);
         QCOMPARE(h.calc.numberFormat().decimalSeparator, ',');
         h.Click(Keys("ccc"));
-        Type(h.red(), "1,5");
+        Type(h.displayEdit(), "1,5");
         QCOMPARE(h.display(), QString("1,5"));
         h.Click(Keys("umn c2 ok")); // the engine reads and writes with ',' too
         QCOMPARE(h.display(), QString("3"));
@@ -416,8 +435,8 @@ private slots:
     void listsIgnoreTyping() {
         Harness h;
         QVERIFY(h.Activate());
-        Type(h.red(), "12");
-        for (QComboBox* list : {h.isss(), h.konss()}) {
+        Type(h.displayEdit(), "12");
+        for (QComboBox* list : {h.sourceBaseList(), h.targetBaseList()}) {
             list->setFocus(Qt::TabFocusReason);
             QWidget* target = h.Focused();
             Type(target, "abc 1Д");
@@ -436,16 +455,16 @@ private slots:
     void openListHasNoTypeAhead() {
         Harness h;
         QVERIFY(h.Activate());
-        h.isss()->setFocus(Qt::TabFocusReason);
-        h.isss()->showPopup();
-        QAbstractItemView* view = h.isss()->view();
+        h.sourceBaseList()->setFocus(Qt::TabFocusReason);
+        h.sourceBaseList()->showPopup();
+        QAbstractItemView* view = h.sourceBaseList()->view();
         QTRY_VERIFY(view->isVisible());
         const QModelIndex before = view->currentIndex();
         SendKey(view, Qt::Key_unknown, Qt::NoModifier, "Ш");
         Type(view, "d");
         QCOMPARE(view->currentIndex(), before);
-        h.isss()->hidePopup();
-        QCOMPARE(h.isss()->currentIndex(), 2);
+        h.sourceBaseList()->hidePopup();
+        QCOMPARE(h.sourceBaseList()->currentIndex(), 2);
     }
 
     void errorBox() {
@@ -468,7 +487,7 @@ private slots:
     // its characters as they were pasted.
     void errorNamesPastedText() {
         Harness h;
-        h.red()->setText("1я<b>");
+        h.displayEdit()->setText("1я<b>");
         h.Click(Keys("ok"));
         QCOMPARE(h.boxes.size(), std::size_t{1});
         QCOMPARE(h.boxes[0].text, QString("'1я<b>' is not a valid floating point value."));
@@ -481,8 +500,8 @@ private slots:
     // A failure after the display was written shows what the operation left.
     void errorAfterDisplayChanged() {
         Harness h;
-        h.konss()->setCurrentIndex(3);
-        Type(h.red(), "1e20");
+        h.targetBaseList()->setCurrentIndex(3);
+        Type(h.displayEdit(), "1e20");
         h.Click(Keys("ok"));
         QCOMPARE(h.boxes.size(), std::size_t{1});
         QCOMPARE(h.boxes[0].text, QString("Invalid floating point operation."));
@@ -491,10 +510,10 @@ private slots:
 
     void deleteNeverSplitsACharacter() {
         Harness h;
-        h.red()->setText("1😀");
+        h.displayEdit()->setText("1😀");
         h.Click(Keys("Button1"));
         QCOMPARE(h.display(), QString("1"));
-        h.red()->setText("2я");
+        h.displayEdit()->setText("2я");
         h.Click(Keys("Button1"));
         QCOMPARE(h.display(), QString("2"));
     }
@@ -503,17 +522,17 @@ private slots:
     // characters beyond the code page stay as they are.
     void unchangedTextStaysAsTyped() {
         Harness h;
-        h.isss()->setCurrentIndex(0);
+        h.sourceBaseList()->setCurrentIndex(0);
         h.Click(Keys("c1"));
-        h.red()->setText("1😀");
+        h.displayEdit()->setText("1😀");
         h.Click(Keys("c2")); // refused in binary
         QCOMPARE(h.display(), QString("1😀"));
     }
 
     void displayHasNoLengthLimit() {
         Harness h;
-        QCOMPARE(h.red()->maxLength(), INT_MAX);
-        h.red()->setText(QString(40000, u'1'));
+        QCOMPARE(h.displayEdit()->maxLength(), INT_MAX);
+        h.displayEdit()->setText(QString(40000, u'1'));
         h.Click(Keys("Button1"));
         QCOMPARE(h.display().size(), 39999);
     }
@@ -522,13 +541,13 @@ private slots:
         Harness h;
         QVERIFY(h.Activate());
         Type(h.Focused(), "123");
-        h.red()->setCursorPosition(1);
+        h.displayEdit()->setCursorPosition(1);
         QTest::keyClick(h.Focused(), Qt::Key_Tab);
         QCOMPARE(h.Focused(), h.Control<QPushButton>("c1"));
         QTest::keyClick(h.Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(h.Focused(), h.red());
-        QVERIFY(!h.red()->hasSelectedText());
-        QCOMPARE(h.red()->cursorPosition(), 1);
+        QCOMPARE(h.Focused(), h.displayEdit());
+        QVERIFY(!h.displayEdit()->hasSelectedText());
+        QCOMPARE(h.displayEdit()->cursorPosition(), 1);
     }
 
     void resizeMovesNothing() {

@@ -38,6 +38,13 @@ bool HasCyrillic(const QString& text) {
                        [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
 }
 
+// A table of one row per base list, by object name: "list".
+void BaseListRows() {
+    QTest::addColumn<QString>("list");
+    QTest::newRow("source base") << "isss";
+    QTest::newRow("target base") << "konss";
+}
+
 } // namespace
 
 class InputTest : public QObject {
@@ -91,16 +98,12 @@ private slots:
 
     // A turn of the wheel over a list that does not have the focus changes
     // neither the list nor the display; with the focus it picks the next item.
-    void wheelNeedsFocus_data() {
-        QTest::addColumn<QString>("list");
-        QTest::newRow("source base") << "isss";
-        QTest::newRow("target base") << "konss";
-    }
+    void wheelNeedsFocus_data() { BaseListRows(); }
     void wheelNeedsFocus() {
         QFETCH(QString, list);
         WindowHarness h;
         QVERIFY(h.Activate());
-        Type(h.red(), "12");
+        Type(h.displayEdit(), "12");
         auto* box = h.Control<QComboBox>(list.toLatin1().constData());
         for (QWidget* part : {static_cast<QWidget*>(box->lineEdit()), static_cast<QWidget*>(box)}) {
             Wheel(part);
@@ -118,9 +121,9 @@ private slots:
     void clickOnFieldOpensList() {
         WindowHarness h;
         QVERIFY(h.Activate());
-        QComboBox* list = h.isss();
+        QComboBox* list = h.sourceBaseList();
         QLineEdit* field = list->lineEdit();
-        QCOMPARE(h.calc.focusWidget(), h.red());
+        QCOMPARE(h.calc.focusWidget(), h.displayEdit());
         QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
         QTRY_VERIFY(list->view()->isVisible());
         QVERIFY(!field->hasSelectedText());
@@ -140,11 +143,7 @@ private slots:
     // Home and End pick the first and the last item and show it selected
     // (a screen reader then speaks it); a change of the source base empties
     // the display, one of the target base does not.
-    void homeAndEndPickItems_data() {
-        QTest::addColumn<QString>("list");
-        QTest::newRow("source base") << "isss";
-        QTest::newRow("target base") << "konss";
-    }
+    void homeAndEndPickItems_data() { BaseListRows(); }
     void homeAndEndPickItems() {
         QFETCH(QString, list);
         WindowHarness h;
@@ -152,14 +151,14 @@ private slots:
         auto* box = h.Control<QComboBox>(list.toLatin1().constData());
         const QString emptied = list == "isss" ? QString() : QString("12");
         for (const auto& [key, index] : {std::pair{Qt::Key_Home, 0}, std::pair{Qt::Key_End, 3}}) {
-            Type(h.red(), "12");
+            Type(h.displayEdit(), "12");
             box->setFocus(Qt::TabFocusReason);
             QTest::keyClick(box, key);
             QCOMPARE(box->currentIndex(), index);
             QCOMPARE(box->lineEdit()->selectedText(), box->itemText(index));
             QCOMPARE(h.display(), emptied);
-            h.red()->setFocus();
-            h.red()->clear();
+            h.displayEdit()->setFocus();
+            h.displayEdit()->clear();
         }
         // With a modifier the key is the field's own.
         box->setFocus(Qt::TabFocusReason);
@@ -175,8 +174,8 @@ private slots:
         QApplication::clipboard()->setText("1+x=");
         const bool clipboard = QApplication::clipboard()->text() == "1+x=";
         const QPoint at(10, 10);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, at, h.red()->mapToGlobal(at));
-        QApplication::sendEvent(h.red(), &request);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, h.displayEdit()->mapToGlobal(at));
+        QApplication::sendEvent(h.displayEdit(), &request);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
         int entries = 0;

@@ -74,15 +74,15 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, shown);
         WindowHarness h;
-        const QRect start = CaretRect(h.red()); // empty: position 0, nothing scrolled
-        h.konss()->setCurrentIndex(0);
-        Type(h.red(), typed);
+        const QRect start = CaretRect(h.displayEdit()); // empty: position 0, nothing scrolled
+        h.targetBaseList()->setCurrentIndex(0);
+        Type(h.displayEdit(), typed);
         h.Click(keys.toLatin1().constData());
         QCOMPARE(h.display(), shown);
-        QVERIFY(h.red()->fontMetrics().horizontalAdvance(shown) > h.red()->width());
-        QCOMPARE(h.red()->cursorPosition(), 0);
-        QCOMPARE(CaretRect(h.red()), start);
-        Type(h.red(), "7");
+        QVERIFY(h.displayEdit()->fontMetrics().horizontalAdvance(shown) > h.displayEdit()->width());
+        QCOMPARE(h.displayEdit()->cursorPosition(), 0);
+        QCOMPARE(CaretRect(h.displayEdit()), start);
+        Type(h.displayEdit(), "7");
         QCOMPARE(h.display(), "7" + shown);
     }
 
@@ -90,11 +90,11 @@ private slots:
     // stays where the user put it.
     void unchangedTextKeepsCaret() {
         WindowHarness h;
-        Type(h.red(), "123");
-        h.red()->setCursorPosition(2);
+        Type(h.displayEdit(), "123");
+        h.displayEdit()->setCursorPosition(2);
         h.Click("sl");
         QCOMPARE(h.display(), QString("123"));
-        QCOMPARE(h.red()->cursorPosition(), 2);
+        QCOMPARE(h.displayEdit()->cursorPosition(), 2);
     }
 
     void sameInCodePage_data() {
@@ -224,7 +224,7 @@ private slots:
         });
         const QString pasted = "x" + QString(1 << 20, u'1');
         QApplication::clipboard()->clear();
-        h.red()->setText(pasted);
+        h.displayEdit()->setText(pasted);
         h.Click("ok");
         QCOMPARE(h.boxes.size(), std::size_t{1});
         QVERIFY(h.boxes[0].text.size() < qsizetype(kShownLimit) + 100);

@@ -51,14 +51,14 @@ struct Text {
     QColor designed;
 };
 
-std::vector<Text> Texts(Tcalc& calc) {
+std::vector<Text> Texts(CalcWindow& calc) {
     const QPalette& system = calc.palette();
     const QColor background =
         WindowHighlight(system.color(QPalette::Highlight), system.color(QPalette::Window));
     std::vector<Text> texts;
     for (QWidget* control : calc.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         const QPalette own = control->palette();
-        const QString name = control->objectName();
+        const QString name = test::Named(control->objectName().toStdString());
         if (qobject_cast<QLabel*>(control)) {
             texts.push_back({name, own.color(QPalette::WindowText), background, kTextContrast,
                              system.color(QPalette::Window)});
@@ -87,7 +87,7 @@ std::vector<Text> Texts(Tcalc& calc) {
 
 // Every text readable; a forced colour keeps its designed value wherever
 // that is readable.
-void CheckTexts(Tcalc& calc) {
+void CheckTexts(CalcWindow& calc) {
     const std::vector<Text> texts = Texts(calc);
     // The lists highlight in the window's own colour.
     const QPalette system = calc.palette();

@@ -89,10 +89,10 @@ struct Case {
 
 // A harness whose display holds the case's text, ready for its key.
 void Prepare(WindowHarness& h, const Case& row) {
-    h.isss()->setCurrentIndex(row.source);
-    h.konss()->setCurrentIndex(row.target);
+    h.sourceBaseList()->setCurrentIndex(row.source);
+    h.targetBaseList()->setCurrentIndex(row.target);
     h.Click(row.before.toLatin1().constData());
-    h.red()->setText(row.display);
+    h.displayEdit()->setText(row.display);
 }
 
 QStringList TextsOf(const std::vector<ShownBox>& boxes) {

@@ -4,6 +4,7 @@
 // and key presses as a keyboard delivers them.
 
 #include "window/calc_window.h"
+#include "window/layout.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <string_view>
 #include <vector>
 
 namespace basecalc::test {
@@ -35,7 +37,7 @@ inline ShownBox ShownBoxOf(QMessageBox& box) {
 struct WindowHarness {
     char separator;
     std::vector<ShownBox> boxes;
-    Tcalc calc;
+    CalcWindow calc;
 
     explicit WindowHarness(char decimalSeparator = '.')
         : separator(decimalSeparator), calc(QStringLiteral("basecalc"), [this] { return separator; }) {
@@ -52,10 +54,10 @@ struct WindowHarness {
     W* Control(const char* name) {
         return calc.findChild<W*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
     }
-    QLineEdit* red() { return Control<QLineEdit>("red"); }
-    QComboBox* isss() { return Control<QComboBox>("isss"); }
-    QComboBox* konss() { return Control<QComboBox>("konss"); }
-    QString display() { return red()->text(); }
+    QLineEdit* displayEdit() { return Control<QLineEdit>("red"); }
+    QComboBox* sourceBaseList() { return Control<QComboBox>("isss"); }
+    QComboBox* targetBaseList() { return Control<QComboBox>("konss"); }
+    QString display() { return displayEdit()->text(); }
 
     // Clicks the named buttons in turn (names separated by spaces), as a mouse does.
     void Click(const char* names) {
@@ -66,6 +68,17 @@ struct WindowHarness {
         }
     }
 };
+
+// A control as a failure message names it: a button by its caption, quoted
+// so that "CA" is not taken for a digit, then its object name, as in
+// key "+" (sl); another control by its object name alone.
+inline QString Named(std::string_view objectName) {
+    for (const ControlLayout& row : WindowLayout())
+        if (row.kind == ControlKind::Button && objectName == row.name)
+            return QStringLiteral("key \"%1\" (%2)")
+                .arg(QString::fromUtf8(row.text), QString::fromLatin1(row.name));
+    return QString::fromLatin1(objectName.data(), qsizetype(objectName.size()));
+}
 
 inline void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
