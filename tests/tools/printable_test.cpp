@@ -138,6 +138,7 @@ std::string RandomBytes(std::mt19937& random) {
 // when the text is not UTF-8.
 std::optional<std::vector<std::uint32_t>> CodePoints(const std::string& text) {
     const iconv_t decoder = iconv_open("UCS-4BE", "UTF-8");
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open fails with (iconv_t)-1
     EXPECT_NE(decoder, reinterpret_cast<iconv_t>(-1)) << "iconv has no UTF-8 decoder";
     std::string in = text;
     std::string out(4 * text.size(), '\0');
