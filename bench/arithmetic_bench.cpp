@@ -71,12 +71,14 @@ double X87(double a, double b) {
     return result;
 }
 
-// Both give the same bits on every pair, or the comparison means nothing.
+// Both give the same bits on every pair, or the comparison means nothing:
+// the benchmark is then skipped, with that reason.
 template <Op op>
-bool SameOnEveryPair() {
+bool SameOnEveryPair(benchmark::State& state) {
     for (const Pair& p : kPairs) {
         if (std::bit_cast<std::uint64_t>(Engine<op>(p.a, p.b)) !=
             std::bit_cast<std::uint64_t>(X87<op>(p.a, p.b))) {
+            state.SkipWithError("the engine and the x87 differ");
             return false;
         }
     }
@@ -85,10 +87,7 @@ bool SameOnEveryPair() {
 
 template <double (*f)(double, double), Op op>
 void Run(benchmark::State& state) {
-    if (!SameOnEveryPair<op>()) {
-        state.SkipWithError("the engine and the x87 differ");
-        return;
-    }
+    if (!SameOnEveryPair<op>(state)) return;
     std::size_t i = 0;
     for (auto _ : state) {
         const Pair& p = kPairs[i++ % kPairCount];
@@ -103,10 +102,7 @@ void Run(benchmark::State& state) {
 // see, which leaves the operand as it was and costs two integer steps.
 template <double (*f)(double, double), Op op>
 void RunChained(benchmark::State& state) {
-    if (!SameOnEveryPair<op>()) {
-        state.SkipWithError("the engine and the x87 differ");
-        return;
-    }
+    if (!SameOnEveryPair<op>(state)) return;
     std::uint64_t zero = 0;
     __asm__ volatile("" : "+r"(zero));
     std::uint64_t last = 0;

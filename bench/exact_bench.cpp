@@ -63,6 +63,7 @@ BENCHMARK(BM_DecimalToHexGmpAlone)->Arg(1'000'000)->Unit(benchmark::kMillisecond
 void BM_ShortIntegers(benchmark::State& state) {
     std::mt19937_64 random(2);
     std::vector<std::string> texts;
+    texts.reserve(4096);
     for (int i = 0; i < 4096; ++i) texts.push_back(std::to_string(random() >> (random() % 64)));
     std::string out;
     std::string message;

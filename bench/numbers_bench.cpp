@@ -225,7 +225,7 @@ void BM_ReadBinaryLongestIntegerPartFirst(benchmark::State& state) {
     SetBytes(state, text.size());
 }
 
-constexpr std::int64_t kKiB = 1024, k64KiB = 64 * 1024, kMiB = 1024 * 1024;
+constexpr std::int64_t kKiB = 1024, k64KiB = std::int64_t{64} * 1024, kMiB = std::int64_t{1024} * 1024;
 
 BENCHMARK(BM_ReadDecimalLongZeroFraction)->Arg(kKiB)->Arg(k64KiB)->Arg(kMiB);
 BENCHMARK(BM_ReadDecimalLongLeadingZeros)->Arg(kKiB)->Arg(k64KiB)->Arg(kMiB);

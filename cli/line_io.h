@@ -80,7 +80,7 @@ private:
 // so a result is there as soon as its line is read, even through a pipe).
 class LineReader {
 public:
-    static constexpr std::size_t kBlock = 64 * 1024;
+    static constexpr std::size_t kBlock = std::size_t{64} * 1024;
 
     LineReader(ByteSource& source, void (*beforeWait)(void*), void* context);
     // The next line into `line`, whose room is reused. False at the end of the
@@ -102,7 +102,7 @@ private:
 // on Flush. Throws OutputFailed when a write fails; after that, writes nothing.
 class BlockWriter {
 public:
-    static constexpr std::size_t kBlock = 64 * 1024;
+    static constexpr std::size_t kBlock = std::size_t{64} * 1024;
 
     explicit BlockWriter(ByteSink& sink);
     void Append(std::string_view bytes);

@@ -57,10 +57,13 @@ void ResultKey(CalcState& state, std::string& display, BaseIndex sourceBase, Bas
 
 // "0".."9", "A".."F": empties the display when newEntry is 1, appends the
 // character when sourceBase admits it, clears newEntry. Cannot fail.
+//   octal, display "17": "7" gives "177", "8" leaves "17"
+//   newEntry 1, display "5": "3" gives "3", newEntry 0
 void DigitKey(CalcState& state, std::string& display, BaseIndex sourceBase, char digit);
 
 // ",": appends "," unless a comma was entered since the last operator,
 // result or clear key. Cannot fail.
+//   display "1": "," gives "1,", a second "," leaves "1,"
 void CommaKey(CalcState& state, std::string& display);
 
 // "+/-": reads the display as decimal text whatever the source base, rounds
@@ -70,17 +73,22 @@ void CommaKey(CalcState& state, std::string& display);
 void SignKey(std::string& display, NumberFormat format);
 
 // "CA": empties the display and sets commaReset. Cannot fail.
+//   display "1,5": "CA" gives "", and then "," gives ","
 void ClearKey(CalcState& state, std::string& display);
 
 // "DEL": removes the display's last character, if any. Cannot fail.
+//   "12," gives "12",  "" gives ""
 void DeleteKey(std::string& display);
 
 // A change of the source base list: empties the display. Cannot fail.
+//   "FF" gives ""
 void SourceBaseChanged(std::string& display);
 
 // The display's key filter: whether a typed character reaches the display.
 // Admits backspace (8), '-', '.', '0'..'9', 'A'..'F', 'a'..'f' and the
 // current decimal separator; drops everything else.
+//   DisplayAdmits('f', {}) == true    DisplayAdmits('g', {}) == false
+//   DisplayAdmits(',', {.decimalSeparator = ','}) == true    DisplayAdmits(',', {}) == false
 bool DisplayAdmits(char typed, NumberFormat format);
 
 } // namespace basecalc

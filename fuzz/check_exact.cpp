@@ -55,16 +55,17 @@ enum class State {
     ExponentDigits,
 };
 
+// The base a prefix letter names, or 0: the grammar's table, written out
+// here again so that the model shares nothing with the reader it checks.
 int PrefixBase(char c) {
-    switch (c) {
-    case 'x':
-    case 'X': return 16;
-    case 'o':
-    case 'O': return 8;
-    case 'b':
-    case 'B': return 2;
-    default: return 0;
-    }
+    struct Prefix {
+        char letter;
+        int base;
+    };
+    static constexpr Prefix kPrefixes[] = {{'x', 16}, {'X', 16}, {'o', 8}, {'O', 8}, {'b', 2}, {'B', 2}};
+    for (const Prefix& prefix : kPrefixes)
+        if (prefix.letter == c) return prefix.base;
+    return 0;
 }
 
 Verdict Model(std::string_view text, int base, bool baseGiven, char localePoint) {

@@ -42,10 +42,11 @@ void ThrowCalcError(CalcErrorKind kind, std::string_view rejected) {
 EConvertError::EConvertError(std::string_view rejected)
     : CalcError(MessageOf(CalcErrorKind::ConvertError, rejected)) {}
 
-EOverflow::EOverflow() : CalcError(MessageOf(CalcErrorKind::Overflow)) {}
+template <CalcErrorKind kKind>
+FixedMessageError<kKind>::FixedMessageError() : CalcError(MessageOf(kKind)) {}
 
-EZeroDivide::EZeroDivide() : CalcError(MessageOf(CalcErrorKind::ZeroDivide)) {}
-
-EInvalidOp::EInvalidOp() : CalcError(MessageOf(CalcErrorKind::InvalidOp)) {}
+template class FixedMessageError<CalcErrorKind::Overflow>;
+template class FixedMessageError<CalcErrorKind::ZeroDivide>;
+template class FixedMessageError<CalcErrorKind::InvalidOp>;
 
 } // namespace basecalc

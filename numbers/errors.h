@@ -68,32 +68,27 @@ public:
     }
 };
 
-// A value too large for a double (or, inside a reading, for the extended format).
-class EOverflow final : public CalcError {
+// An error whose message is its kind's alone, with no text in it.
+template <CalcErrorKind kKind>
+class FixedMessageError final : public CalcError {
 public:
-    EOverflow();
-    [[nodiscard]] const char* ClassName() const noexcept override {
-        return ClassNameOf(CalcErrorKind::Overflow);
-    }
+    FixedMessageError();
+    [[nodiscard]] const char* ClassName() const noexcept override { return ClassNameOf(kKind); }
 };
 
+// A value too large for a double (or, inside a reading, for the extended format).
+using EOverflow = FixedMessageError<CalcErrorKind::Overflow>;
+
 // A non-zero value divided by zero.
-class EZeroDivide final : public CalcError {
-public:
-    EZeroDivide();
-    [[nodiscard]] const char* ClassName() const noexcept override {
-        return ClassNameOf(CalcErrorKind::ZeroDivide);
-    }
-};
+using EZeroDivide = FixedMessageError<CalcErrorKind::ZeroDivide>;
 
 // Zero divided by zero, or a value whose truncation does not fit a signed
 // 64-bit integer.
-class EInvalidOp final : public CalcError {
-public:
-    EInvalidOp();
-    [[nodiscard]] const char* ClassName() const noexcept override {
-        return ClassNameOf(CalcErrorKind::InvalidOp);
-    }
-};
+using EInvalidOp = FixedMessageError<CalcErrorKind::InvalidOp>;
+
+// The three are built in errors.cpp.
+extern template class FixedMessageError<CalcErrorKind::Overflow>;
+extern template class FixedMessageError<CalcErrorKind::ZeroDivide>;
+extern template class FixedMessageError<CalcErrorKind::InvalidOp>;
 
 } // namespace basecalc

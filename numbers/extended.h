@@ -131,25 +131,16 @@ private:
 //   AddDoubles(1, 0x1.8p-53)             == 0x1.0000000000001p0
 //   AddDoubles(1, 0x1.0000000000001p-53) == 1                    (2^-105 lost at 64 bits: a tie)
 inline double AddDoubles(double a, double b) {
-    const std::uint64_t x = detail::BitsOf(a);
-    const std::uint64_t y = detail::BitsOf(b);
-    return detail::ShortOrGeneral<detail::AddOnExtended>(detail::AddNormalDoubles(x, y), x, y);
+    return detail::ShortOrGeneral<detail::AddNormalDoubles, detail::AddOnExtended>(a, b);
 }
 inline double SubtractDoubles(double a, double b) {
-    const std::uint64_t x = detail::BitsOf(a);
-    const std::uint64_t y = detail::BitsOf(b);
-    return detail::ShortOrGeneral<detail::SubtractOnExtended>(
-        detail::AddNormalDoubles(x, y ^ detail::kDoubleSignBit), x, y);
+    return detail::ShortOrGeneral<detail::SubtractNormalDoubles, detail::SubtractOnExtended>(a, b);
 }
 inline double MultiplyDoubles(double a, double b) {
-    const std::uint64_t x = detail::BitsOf(a);
-    const std::uint64_t y = detail::BitsOf(b);
-    return detail::ShortOrGeneral<detail::MultiplyOnExtended>(detail::MultiplyNormalDoubles(x, y), x, y);
+    return detail::ShortOrGeneral<detail::MultiplyNormalDoubles, detail::MultiplyOnExtended>(a, b);
 }
 inline double DivideDoubles(double a, double b) {
-    const std::uint64_t x = detail::BitsOf(a);
-    const std::uint64_t y = detail::BitsOf(b);
-    return detail::ShortOrGeneral<detail::DivideOnExtended>(detail::DivideNormalDoubles(x, y), x, y);
+    return detail::ShortOrGeneral<detail::DivideNormalDoubles, detail::DivideOnExtended>(a, b);
 }
 
 // A normal double in a few shifts: the biases differ by 16383 - 1023, the

@@ -23,10 +23,10 @@
 #include <xcb/xcb.h>
 
 #include <poll.h>
-#include <signal.h>
+#include <signal.h> // NOLINT(modernize-deprecated-headers): kill is POSIX, declared only here
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
+#include <time.h> // NOLINT(modernize-deprecated-headers): clock_gettime is POSIX, declared only here
 #include <unistd.h>
 
 #include <cstdio>

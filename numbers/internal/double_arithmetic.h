@@ -211,10 +211,19 @@ std::uint64_t SubtractOnExtended(std::uint64_t a, std::uint64_t b);
 std::uint64_t MultiplyOnExtended(std::uint64_t a, std::uint64_t b);
 std::uint64_t DivideOnExtended(std::uint64_t a, std::uint64_t b);
 
-// The short path's double, or the general path's where the short one left
-// the choice to it.
-template <std::uint64_t (*General)(std::uint64_t, std::uint64_t)>
-double ShortOrGeneral(std::uint64_t shortPath, std::uint64_t x, std::uint64_t y) {
+// a - b on the short path: a + (-b).
+inline std::uint64_t SubtractNormalDoubles(std::uint64_t bitsA, std::uint64_t bitsB) {
+    return AddNormalDoubles(bitsA, bitsB ^ kDoubleSignBit);
+}
+
+// One operation on two doubles: the short path's double, or the general
+// path's where the short one left the choice to it.
+using DoubleOperation = std::uint64_t (*)(std::uint64_t, std::uint64_t);
+template <DoubleOperation Short, DoubleOperation General>
+double ShortOrGeneral(double a, double b) {
+    const std::uint64_t x = BitsOf(a);
+    const std::uint64_t y = BitsOf(b);
+    const std::uint64_t shortPath = Short(x, y);
     return DoubleFromBits(shortPath != kGeneralPath ? shortPath : General(x, y));
 }
 

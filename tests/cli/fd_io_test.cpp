@@ -106,16 +106,17 @@ TEST(FdSink, ANonBlockingPipeIsWaitedForNotFailed) {
     MakeNonBlocking(pipe.WriteEnd());
     // More than a pipe holds, so the writer finds it full again and again.
     std::string text;
-    for (int i = 0; text.size() < 1024 * 1024; ++i) text += std::to_string(i) + '\n';
+    for (int i = 0; text.size() < std::size_t{1024} * 1024; ++i) text += std::to_string(i) + '\n';
     std::string received;
     std::thread reader([&] {
         std::this_thread::sleep_for(kSlow);
-        std::array<char, 16 * 1024> buffer{};
+        std::array<char, std::size_t{16} * 1024> buffer{};
         for (;;) {
             const ssize_t n = ::read(pipe.ReadEnd(), buffer.data(), buffer.size());
             if (n <= 0) break;
             received.append(buffer.data(), static_cast<std::size_t>(n));
-            if (received.size() % (256 * 1024) < buffer.size()) std::this_thread::sleep_for(kSlow);
+            if (received.size() % (std::size_t{256} * 1024) < buffer.size())
+                std::this_thread::sleep_for(kSlow);
         }
     });
     FdSink sink(pipe.WriteEnd());

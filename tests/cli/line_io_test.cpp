@@ -247,22 +247,28 @@ TEST(ConverterFailure, HelpAndVersionIntoAFullDisk) {
     }
 }
 
-TEST(ConverterFailure, AReadErrorAfterTheLinesReadSoFar) {
-    Pieces in("7\n8", 1U << 30U, Pieces::ReadError);
-    Finished run;
-    RunOver(run, in, {"--to", "8"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out.All(), "7\n"); // "8" had no line end yet
-    EXPECT_EQ(run.err.All(), "basecalc: error reading standard input: Input/output error\n");
-}
-
-TEST(ConverterFailure, OutOfMemoryIsOneLineAfterTheResultsSoFar) {
-    Pieces in("7\n8\n", 1U << 30U, Pieces::NoMemory);
-    Finished run;
-    RunOver(run, in, {"--to", "8"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out.All(), "7\n10\n");
-    EXPECT_EQ(run.err.All(), "basecalc: out of memory\n");
+// An input that fails part way: the results so far, then one line, 1.
+TEST(ConverterFailure, AnInputFailureIsOneLineAfterTheResultsSoFar) {
+    struct {
+        const char* name;
+        const char* input;
+        Pieces::End end;
+        const char* out;
+        const char* err;
+    } const rows[] = {
+        // "8" had no line end yet when the read failed.
+        {"read error", "7\n8", Pieces::ReadError, "7\n",
+         "basecalc: error reading standard input: Input/output error\n"},
+        {"out of memory", "7\n8\n", Pieces::NoMemory, "7\n10\n", "basecalc: out of memory\n"},
+    };
+    for (const auto& row : rows) {
+        Pieces in(row.input, 1U << 30U, row.end);
+        Finished run;
+        RunOver(run, in, {"--to", "8"});
+        EXPECT_EQ(run.status, 1) << row.name;
+        EXPECT_EQ(run.out.All(), row.out) << row.name;
+        EXPECT_EQ(run.err.All(), row.err) << row.name;
+    }
 }
 
 } // namespace

@@ -11,13 +11,7 @@ program=$1
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-work=$(mktemp -d)
-calc_pid=
-cleanup() {
-    [ -n "$calc_pid" ] && kill "$calc_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../support/scratch.sh"
 
 # check NAME STATUS STDOUT STDERR [LOCALE] -- ARG... : runs the program with
 # the arguments, standard input from $work/in, and compares all three results.
@@ -94,29 +88,29 @@ grep -qi 'libQt' "$work/libs" && fail "the command line loads the toolkit: $(gre
 grep -q 'no-such-platform' "$work/err" || fail "-platform no-such-platform: $(head -n 2 "$work/err")"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" -platform offscreen -style fusion \
     >/dev/null 2>"$work/err" &
-calc_pid=$!
+started_pid=$!
 # Running means waiting for events (in poll) with the offscreen platform
 # loaded; a loaded machine gets a minute to come that far.
 in_event_loop() {
-    grep -q 'libqoffscreen\.so' "/proc/$calc_pid/maps" 2>/dev/null &&
-        grep -q -E '^(do_sys_poll|do_epoll_wait)$' <(cat "/proc/$calc_pid/wchan" 2>/dev/null; echo)
+    grep -q 'libqoffscreen\.so' "/proc/$started_pid/maps" 2>/dev/null &&
+        grep -q -E '^(do_sys_poll|do_epoll_wait)$' <(cat "/proc/$started_pid/wchan" 2>/dev/null; echo)
 }
 for _ in $(seq 600); do
     in_event_loop && break
-    kill -0 "$calc_pid" 2>/dev/null || break
+    kill -0 "$started_pid" 2>/dev/null || break
     sleep 0.1
 done
 if in_event_loop; then
-    kill "$calc_pid"
-    wait "$calc_pid" 2>/dev/null
-elif kill -0 "$calc_pid" 2>/dev/null; then
-    fail "-platform offscreen: the window is not waiting for events after 60 s: $(tr -d '\0' <"/proc/$calc_pid/wchan" 2>/dev/null); $(head -n 2 "$work/err")"
+    kill "$started_pid"
+    wait "$started_pid" 2>/dev/null
+elif kill -0 "$started_pid" 2>/dev/null; then
+    fail "-platform offscreen: the window is not waiting for events after 60 s: $(tr -d '\0' <"/proc/$started_pid/wchan" 2>/dev/null); $(head -n 2 "$work/err")"
 else
     status=0
-    wait "$calc_pid" 2>/dev/null || status=$?
+    wait "$started_pid" 2>/dev/null || status=$?
     fail "-platform offscreen: the window exited with status $status: $(head -n 5 "$work/err")"
 fi
-calc_pid=
+started_pid=
 
 [ "$failures" = 0 ] || { echo "$failures failures" >&2; exit 1; }
 echo "command line without a display: all checks passed"

@@ -31,8 +31,8 @@ constexpr NumberFormat kPoint{'.'};
 
 // A pending operation with operand1 as given; the display then holds the
 // second operand.
-std::function<void(CalcState&, std::string&)> Result(double operand1, OpCode code, std::string secondOperand,
-                                                     BaseIndex target) {
+std::function<void(CalcState&, std::string&)> Result(double operand1, OpCode code,
+                                                     const std::string& secondOperand, BaseIndex target) {
     return [=](CalcState& state, std::string& display) {
         state.operand1 = operand1;
         state.opCode = code;
@@ -43,21 +43,22 @@ std::function<void(CalcState&, std::string&)> Result(double operand1, OpCode cod
 }
 
 // "=" before any operator key: the display's own value converted.
-std::function<void(CalcState&, std::string&)> Convert(std::string text, BaseIndex source, BaseIndex target) {
+std::function<void(CalcState&, std::string&)> Convert(const std::string& text, BaseIndex source,
+                                                      BaseIndex target) {
     return [=](CalcState& state, std::string& display) {
         display = text;
         ResultKey(state, display, source, target, kPoint);
     };
 }
 
-std::function<void(CalcState&, std::string&)> Operator(std::string text, BaseIndex source) {
+std::function<void(CalcState&, std::string&)> Operator(const std::string& text, BaseIndex source) {
     return [=](CalcState& state, std::string& display) {
         display = text;
         OperatorKey(state, display, source, opAdd, kPoint);
     };
 }
 
-std::function<void(CalcState&, std::string&)> Sign(std::string text) {
+std::function<void(CalcState&, std::string&)> Sign(const std::string& text) {
     return [=](CalcState&, std::string& display) {
         display = text;
         SignKey(display, kPoint);

@@ -1,8 +1,7 @@
 // Every input → output example in the header comments of numbers/,
-// engine/ and exact/, run. Each row quotes its example's lines as the header has them:
-// an example edited in the header and not here fails, as does one the code
-// no longer gives; and every example-like line of those headers must be
-// quoted by some row.
+// engine/ and exact/, run (tests/support/header_examples.h): an example
+// edited in the header and not here fails, as does one the code no longer
+// gives, and one with no row here.
 
 #include "engine/calc.h"
 #ifdef BASECALC_EXACT_EXAMPLES
@@ -13,12 +12,12 @@
 #include "numbers/extended.h"
 #include "numbers/extended_math.h"
 #include "numbers/positional.h"
+#include "tests/support/header_examples.h"
 #include "tests/support/outcome.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -35,34 +34,6 @@ const std::vector<std::string> kHeaders = {
     "exact/exact_number.h",
 #endif
 };
-
-// A comment line's text, without "//" and the spaces around it.
-std::string CommentText(const std::string& line) {
-    const auto slashes = line.find("//");
-    if (slashes == std::string::npos) return {};
-    const auto start = line.find_first_not_of(' ', slashes + 2);
-    const auto end = line.find_last_not_of(' ');
-    return start == std::string::npos ? std::string() : line.substr(start, end - start + 1);
-}
-
-std::vector<std::string> Lines(const std::string& header) {
-    std::ifstream file(std::string(BASECALC_SOURCE_DIR) + "/" + header);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-}
-
-// An example line: indented three spaces in its comment, not a list item or
-// its continuation, and saying what something gives.
-bool IsExampleLine(const std::string& line) {
-    const auto slashes = line.find("//   ");
-    if (slashes == std::string::npos || line.find_first_not_of(' ') != slashes) return false;
-    const char first = line.size() > slashes + 5 ? line[slashes + 5] : ' ';
-    if (first == ' ' || first == '-') return false;
-    for (const char* says : {"==", " -> ", " throws ", " shows ", " is ", " gives ", " appends "})
-        if (line.find(says, slashes) != std::string::npos) return true;
-    return false;
-}
 
 Extended Int(std::int64_t v) { return Extended::FromInteger(v); }
 Extended Dbl(double v) { return Extended::FromDouble(v); }
@@ -104,14 +75,8 @@ std::string Converted(const char* text, const exact::ReadOptions& read, const ex
 }
 #endif
 
-struct Example {
-    const char* header;
-    std::vector<std::string> lines; // as the header's comment has them
-    std::function<void()> check;
-};
-
-const std::vector<Example>& Examples() {
-    static const std::vector<Example> examples = {
+const std::vector<HeaderExample>& Examples() {
+    static const std::vector<HeaderExample> examples = {
         // numbers/extended.h
         {"numbers/extended.h",
          {"Extended::FromInteger(1) / Extended::FromInteger(3)  == 0xa.aaaaaaaaaaaaaabp-5"},
@@ -354,6 +319,65 @@ const std::vector<Example>& Examples() {
              std::string display = "1F";
              EXPECT_EQ(Raised([&] { SignKey(display, {}); }), Describe(ConvertError("1F")));
          }},
+        {"engine/calc.h",
+         {R"(octal, display "17": "7" gives "177", "8" leaves "17")",
+          R"(newEntry 1, display "5": "3" gives "3", newEntry 0)"},
+         [] {
+             CalcState state;
+             std::string display = "17";
+             DigitKey(state, display, kOctal, '7');
+             EXPECT_EQ(display, "177");
+             display = "17";
+             DigitKey(state, display, kOctal, '8');
+             EXPECT_EQ(display, "17");
+             state.newEntry = 1;
+             display = "5";
+             DigitKey(state, display, kDecimal, '3');
+             EXPECT_EQ(display, "3");
+             EXPECT_EQ(state.newEntry, 0);
+         }},
+        {"engine/calc.h",
+         {R"(display "1": "," gives "1,", a second "," leaves "1,")",
+          R"(display "1,5": "CA" gives "", and then "," gives ",")"},
+         [] {
+             CalcState state;
+             std::string display = "1";
+             CommaKey(state, display);
+             EXPECT_EQ(display, "1,");
+             CommaKey(state, display);
+             EXPECT_EQ(display, "1,");
+             display = "1,5";
+             ClearKey(state, display);
+             EXPECT_EQ(display, "");
+             CommaKey(state, display);
+             EXPECT_EQ(display, ",");
+         }},
+        {"engine/calc.h",
+         {R"("12," gives "12",  "" gives "")"},
+         [] {
+             for (const auto& [before, after] :
+                  std::vector<std::pair<std::string, std::string>>{{"12,", "12"}, {"", ""}}) {
+                 std::string display = before;
+                 DeleteKey(display);
+                 EXPECT_EQ(display, after) << before;
+             }
+         }},
+        {"engine/calc.h",
+         {R"("FF" gives "")"},
+         [] {
+             std::string display = "FF";
+             SourceBaseChanged(display);
+             EXPECT_EQ(display, "");
+         }},
+        {"engine/calc.h",
+         {"DisplayAdmits('f', {}) == true    DisplayAdmits('g', {}) == false",
+          "DisplayAdmits(',', {.decimalSeparator = ','}) == true    DisplayAdmits(',', {}) == false"},
+         [] {
+             EXPECT_TRUE(DisplayAdmits('f', {}));
+             EXPECT_FALSE(DisplayAdmits('g', {}));
+             EXPECT_TRUE(DisplayAdmits(',', {.decimalSeparator = ','}));
+             EXPECT_FALSE(DisplayAdmits(',', {}));
+         }},
 #ifdef BASECALC_EXACT_EXAMPLES
         // exact/exact_number.h
         {"exact/exact_number.h",
@@ -411,34 +435,9 @@ const std::vector<Example>& Examples() {
     return examples;
 }
 
-TEST(HeaderExamples, EachGivesWhatItSays) {
-    for (const Example& example : Examples()) {
-        SCOPED_TRACE(std::string(example.header) + ": " + example.lines.front());
-        std::vector<std::string> comments;
-        for (const std::string& line : Lines(example.header)) comments.push_back(CommentText(line));
-        for (const std::string& line : example.lines)
-            EXPECT_NE(std::find(comments.begin(), comments.end(), line), comments.end())
-                << "the header no longer has this line";
-        example.check();
-    }
-}
+TEST(HeaderExamples, EachGivesWhatItSays) { CheckEachGivesWhatItSays(BASECALC_SOURCE_DIR, Examples()); }
 
-TEST(HeaderExamples, EveryExampleIsRun) {
-    for (const std::string& header : kHeaders) {
-        const std::vector<std::string> lines = Lines(header);
-        ASSERT_FALSE(lines.empty()) << header << " not found";
-        for (const std::string& line : lines) {
-            if (!IsExampleLine(line)) continue;
-            const std::string text = CommentText(line);
-            bool quoted = false;
-            for (const Example& example : Examples())
-                if (example.header == header)
-                    quoted = quoted || std::find(example.lines.begin(), example.lines.end(), text) !=
-                                           example.lines.end();
-            EXPECT_TRUE(quoted) << header << ": no row runs the example \"" << text << "\"";
-        }
-    }
-}
+TEST(HeaderExamples, EveryExampleIsRun) { CheckEveryExampleIsRun(BASECALC_SOURCE_DIR, kHeaders, Examples()); }
 
 } // namespace
 } // namespace basecalc::test

@@ -7,12 +7,20 @@
 // (so that groups fit, just fit and are cut), and --bits patterns. Every
 // result that does not end in "..." is read back, by the reference reader
 // and by Convert itself, to the same number.
+//
+// Built for another CPU and run under an emulator, where the full run costs
+// some 45 s of CPU, the test takes a quarter of its random cases and half
+// of its wide fractions (BASECALC_REFERENCE_SHARE is then 4): the cases
+// are the same on every CPU (see Generator), and these counts still fill
+// every category checked at the end (groups, wide groups, cuts in each
+// pair), as a native build with that definition shows.
 
 #include "exact/exact_number.h"
 
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -24,6 +32,15 @@ namespace basecalc::exact {
 namespace {
 
 constexpr std::array<int, 4> kBases = {2, 8, 10, 16};
+
+#ifndef BASECALC_REFERENCE_SHARE
+#define BASECALC_REFERENCE_SHARE 1
+#endif
+// How many of each kind of random case one pair of bases gets. The wide
+// fractions, the only ones that give wide groups and rarely so between
+// some pairs, keep twice that share.
+constexpr int Cases(int full) { return full / BASECALC_REFERENCE_SHARE; }
+constexpr int WideCases(int full) { return std::min(full, 2 * Cases(full)); }
 
 // Step 1: the reference writer.
 
@@ -127,6 +144,9 @@ struct Counts {
     int wideGroups = 0; // groups of a denominator whose part prime to the base is 2^64 or more
 };
 
+// Every draw is its own statement, or the first operand of && or ?:, so
+// that the cases are the same on every CPU and compiler: the operands of +
+// and * and a call's arguments are evaluated in no fixed order.
 class Generator {
 public:
     explicit Generator(std::uint64_t seed) : random_(seed) {}
@@ -165,8 +185,10 @@ public:
         long exponent = 0;
         if ((s == 10 || s == 16) && OneIn(3)) {
             exponent = static_cast<long>(Below(s == 10 ? 40 : 120)) - (s == 10 ? 20 : 60);
-            exponentText = std::string(s == 10 ? (OneIn(2) ? "e" : "E") : (OneIn(2) ? "p" : "P")) +
-                           (exponent >= 0 && OneIn(2) ? "+" : "") + std::to_string(exponent);
+            const bool capital = OneIn(2);
+            const bool plus = exponent >= 0 && OneIn(2);
+            exponentText = std::string(s == 10 ? (capital ? "E" : "e") : (capital ? "P" : "p")) +
+                           (plus ? "+" : "") + std::to_string(exponent);
         }
         source.prefixed = !prefix.empty();
         source.text = sign + prefix + integer + (point ? "." : "") + fraction +
@@ -195,7 +217,8 @@ public:
         const std::size_t qDigits = 1 + Below(OneIn(2) ? 4 : 15);
         mpz_class q(Digits(10, qDigits, false), 10);
         if (q == 0) q = 7;
-        q *= Power(2, Below(12)) * Power(5, Below(6));
+        const std::size_t twos = Below(12);
+        q *= Power(2, twos) * Power(5, Below(6));
         const mpz_class p(Digits(10, 1 + Below(18), false), 10);
         mpq_class value(p, q);
         value.canonicalize();
@@ -281,7 +304,7 @@ TEST(ExactReference, AllBasePairs) {
         for (const int t : kBases) {
             Counts& counts = table[{s, t}];
             SCOPED_TRACE("from " + std::to_string(s) + " to " + std::to_string(t));
-            for (int i = 0; i < 150; ++i) {
+            for (int i = 0; i < Cases(150); ++i) {
                 const std::string digits = generator.IntegerDigits(s);
                 const Source source{(generator.OneIn(3) ? "-" : "") + digits, mpq_class()};
                 Source signedSource = source;
@@ -289,19 +312,22 @@ TEST(ExactReference, AllBasePairs) {
                 if (source.text[0] == '-') signedSource.value = -signedSource.value;
                 Check(signedSource, {.base = s, .baseGiven = true}, generator.Write(t), counts);
             }
-            for (int i = 0; i < 500; ++i) {
+            for (int i = 0; i < Cases(500); ++i) {
                 const Source source = generator.Text(s, true);
                 // Without a given base, decimal or a prefix says it.
                 ReadOptions read{.base = s, .baseGiven = true};
                 if ((s == 10 || source.prefixed) && generator.OneIn(3)) read = {};
                 Check(source, read, generator.Write(t), counts);
             }
-            for (int i = 0; i < 400; ++i)
-                Check(generator.Fraction(s), {.base = s, .baseGiven = true}, generator.Write(t), counts);
-            for (int i = 0; i < 300; ++i)
-                Check(generator.WideFraction(s, t), {.base = s, .baseGiven = true}, generator.Write(t),
-                      counts);
-            for (int i = 0; i < 100; ++i) {
+            for (int i = 0; i < Cases(400); ++i) {
+                const Source source = generator.Fraction(s);
+                Check(source, {.base = s, .baseGiven = true}, generator.Write(t), counts);
+            }
+            for (int i = 0; i < WideCases(300); ++i) {
+                const Source source = generator.WideFraction(s, t);
+                Check(source, {.base = s, .baseGiven = true}, generator.Write(t), counts);
+            }
+            for (int i = 0; i < Cases(100); ++i) {
                 const int bits = 1 + static_cast<int>(generator.Below(generator.OneIn(2) ? 64 : 200));
                 const mpz_class half = mpz_class(1) << static_cast<mp_bitcnt_t>(bits - 1);
                 mpz_class value(generator.Digits(16, 1 + generator.Below(60), false), 16);

@@ -83,7 +83,7 @@ public:
         switch (Uniform(0, 5)) {
         case 0: v.exponent = Uniform(-30, 30); break;
         case 1: v.exponent = Uniform(-345, 330); break;
-        case 2: v.exponent = Uniform(300, 312) * (Chance(0.5) ? 1 : -1); break;
+        case 2: v.exponent = Uniform(300, 312) * long{Chance(0.5) ? 1 : -1}; break;
         case 3: v.exponent = Uniform(4900, 4960); break;
         case 4: v.exponent = Uniform(-4999, -4920); break;
         default: v.exponent = Uniform(-4999, 4999); break;

@@ -28,8 +28,8 @@ TEST(Errors, CopiesShareTheOneMessage) {
     const std::string display(1 << 20, '7');
     const EConvertError error(display);
     ASSERT_EQ(error.Message().size(), display.size() + std::strlen("'' is not a valid floating point value"));
-    const EConvertError copy =
-        error; // NOLINT(performance-unnecessary-copy-initialization): the copy is the test
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is the test
+    const EConvertError copy = error;
     EXPECT_EQ(&copy.Message(), &error.Message());
     try {
         throw copy;

@@ -6,12 +6,11 @@
 
 #include "numbers/extended.h"
 
-#include <stdint.h> // before mpfr.h, which then declares its intmax_t functions
+#include <cstdint> // before mpfr.h, which then declares its intmax_t functions
 
 #include <mpfr.h>
 
 #include <algorithm>
-#include <cstdint>
 
 namespace basecalc::test {
 

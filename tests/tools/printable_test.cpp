@@ -9,6 +9,7 @@
 #include <iconv.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
@@ -65,11 +66,39 @@ TEST(AppendEscaped, EachKindOfByteInEachMode) {
     }
 }
 
+// Every byte alone, by the rule the header states: printable ASCII as it
+// is (a backslash and the quote escaped), the four named controls by name,
+// every other byte below 32, DEL and, with the upper bytes escaped, every
+// byte above 127 as \xNN.
+TEST(AppendEscaped, EveryByteByTheStatedRule) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        std::string expected;
+        if (c == '\\' || c == '\'') expected = std::string("\\") + c;
+        else if (c == '\0') expected = "\\0";
+        else if (c == '\t') expected = "\\t";
+        else if (c == '\n') expected = "\\n";
+        else if (c == '\r') expected = "\\r";
+        else if (byte >= 32 && byte < 127) expected = std::string(1, c);
+        else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(byte));
+            expected = hex;
+        }
+        std::string out;
+        AppendEscaped(out, std::string_view(&c, 1), '\'', UpperBytes::Escaped);
+        EXPECT_EQ(out, expected) << "byte " << byte;
+        EXPECT_EQ(Printable(std::string_view(&c, 1), 1, '\''), "'" + expected + "'") << "byte " << byte;
+    }
+}
+
 TEST(Printable, QuotedAndCut) {
     EXPECT_EQ(Printable("a\r", 2, '\''), "'a\\r'");
     EXPECT_EQ(Printable("\xE9t\xE9", 3, '"'), "\"\\xE9t\\xE9\"");
     EXPECT_EQ(Printable("ABC", 90, '\''), "'ABC'... (90 characters)");
     EXPECT_EQ(Printable("", 0, '\''), "''");
+    EXPECT_EQ(Printable("AB", 2, '\''), "'AB'") << "a whole text says no length";
+    EXPECT_EQ(Printable("a\"b", 90, '"'), "\"a\\\"b\"... (90 characters)");
 }
 
 // The bytes an escaped text stands for: the inverse of AppendEscaped.
@@ -109,6 +138,7 @@ std::string RandomBytes(std::mt19937& random) {
 // when the text is not UTF-8.
 std::optional<std::vector<std::uint32_t>> CodePoints(const std::string& text) {
     const iconv_t decoder = iconv_open("UCS-4BE", "UTF-8");
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open fails with (iconv_t)-1
     EXPECT_NE(decoder, reinterpret_cast<iconv_t>(-1)) << "iconv has no UTF-8 decoder";
     std::string in = text;
     std::string out(4 * text.size(), '\0');

@@ -52,7 +52,7 @@ struct Text {
 };
 
 std::vector<Text> Texts(CalcWindow& calc) {
-    const QPalette system = calc.palette();
+    const QPalette& system = calc.palette();
     const QColor background =
         WindowHighlight(system.color(QPalette::Highlight), system.color(QPalette::Window));
     std::vector<Text> texts;
