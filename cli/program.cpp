@@ -1,7 +1,7 @@
 #include "cli/program.h"
 
 #include "cli/line_io.h"
-#include "cli/locale_separator.h"
+#include "host/locale_separator.h"
 #include "tools/printable.h"
 
 #include <unistd.h>

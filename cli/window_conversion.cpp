@@ -1,7 +1,7 @@
 #include "cli/window_conversion.h"
 
-#include "cli/codepage_char.h"
-#include "cli/error_text.h"
+#include "host/codepage_char.h"
+#include "host/error_text.h"
 #include "engine/calc.h"
 #include "numbers/errors.h"
 #include "tools/printable.h"

@@ -1,6 +1,6 @@
 #include "window/calc_window.h"
 
-#include "cli/error_text.h"
+#include "host/error_text.h"
 #include "numbers/errors.h"
 #include "window/accessible.h"
 #include "window/codepage.h"
