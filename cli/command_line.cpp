@@ -162,7 +162,7 @@ int RunCommandLine(const CommandLine& commandLine, ByteSource& in, ByteSink& out
         outBlocks.emplace(out);
         errBlocks.emplace(err);
     } catch (const std::bad_alloc&) {
-        LastWords(err, kOutOfMemory);
+        LastWords(err, kOutOfMemoryLine);
         return failed;
     }
     try {
@@ -198,10 +198,10 @@ int RunCommandLine(const CommandLine& commandLine, ByteSource& in, ByteSink& out
             } catch (const OutputFailed&) {
             }
         }
-        LastWords(err, kOutOfMemory);
+        LastWords(err, kOutOfMemoryLine);
         return failed;
     } catch (const std::length_error&) {
-        LastWords(err, kOutOfMemory);
+        LastWords(err, kOutOfMemoryLine);
         return failed;
     }
 }

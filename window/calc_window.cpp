@@ -112,8 +112,7 @@ void Tcalc::ShowOutOfMemory() {
         ShowError(kOutOfMemoryMessage);
     } catch (const std::bad_alloc&) {
         // Not even the box could be made: the one place left to say it.
-        constexpr std::string_view kLine = "basecalc: out of memory\n";
-        static_cast<void>(::write(STDERR_FILENO, kLine.data(), kLine.size()));
+        static_cast<void>(::write(STDERR_FILENO, kOutOfMemoryLine.data(), kOutOfMemoryLine.size()));
     }
 }
 

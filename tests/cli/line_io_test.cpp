@@ -5,6 +5,7 @@
 
 #include "cli/command_line.h"
 #include "cli/line_io.h"
+#include "host/error_text.h"
 
 #include <gtest/gtest.h>
 
@@ -262,7 +263,7 @@ TEST(ConverterFailure, OutOfMemoryIsOneLineAfterTheResultsSoFar) {
     RunOver(run, in, {"--to", "8"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.All(), "7\n10\n");
-    EXPECT_EQ(run.err.All(), "basecalc: out of memory\n");
+    EXPECT_EQ(run.err.All(), kOutOfMemoryLine);
 }
 
 } // namespace
