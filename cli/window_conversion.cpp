@@ -34,27 +34,16 @@ WindowConversion::WindowConversion(int from, int to, NumberFormat format)
 
 bool WindowConversion::Convert(std::string& text, std::string& out, std::string& message) {
     Utf8ToCodePageInPlace(text);
-    // What "=" on a new calculator does (ConvertInPlace): the display read,
-    // and its value written in the target base.
-    const ReadOutcome read = TryReadInBase(text, from_, format_);
-    std::optional<CalcErrorKind> refusal;
-    std::string_view rejected;
-    WriteOutcome written;
-    if (read.refusal) {
-        refusal = read.refusal->error;
-        rejected = read.refusal->rejected;
-    } else {
-        // A source outside the bases reads nothing: the operand stays 0.
-        written = TryWriteInBase(read.value.value_or(0.0), to_, format_);
-        refusal = written.refusal;
-    }
+    // "=" on a new calculator (ConvertInPlace), with `text` as its display.
+    CalcState state;
+    state.newEntry = 1;
+    const std::optional<KeyRefusal> refusal = TryResultKey(state, text, from_, to_, format_);
     if (!refusal) {
-        const std::string& result = written.text ? *written.text : text;
-        if (std::all_of(result.begin(), result.end(),
+        if (std::all_of(text.begin(), text.end(),
                         [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-            out += result;
+            out += text;
         } else {
-            AppendCodePageAsUtf8(out, result);
+            AppendCodePageAsUtf8(out, text);
         }
         return true;
     }
@@ -63,7 +52,7 @@ bool WindowConversion::Convert(std::string& text, std::string& out, std::string&
     // the text, which goes first.
     constexpr std::size_t kKept = 1U << 20U;
     boxText_.clear();
-    AppendErrorMessage(boxText_, *refusal, rejected);
+    AppendErrorMessage(boxText_, refusal->error, refusal->rejected);
     if (TakesFinalDot(boxText_)) boxText_ += '.';
     if (text.capacity() > kKept) std::string().swap(text);
     // Turned to UTF-8 a piece at a time, so that a long quoted number is not
