@@ -1,8 +1,9 @@
 #include "cli/window_conversion.h"
 
+#include "cli/line_io.h"
+#include "engine/calc.h"
 #include "host/codepage_char.h"
 #include "host/error_text.h"
-#include "engine/calc.h"
 #include "numbers/errors.h"
 #include "tools/printable.h"
 
@@ -47,14 +48,12 @@ bool WindowConversion::Convert(std::string& text, std::string& out, std::string&
         }
         return true;
     }
-    // A text that held a very long line gives its memory back, so that the
-    // next long line does not find it taken; the message may quote all of
-    // the text, which goes first.
-    constexpr std::size_t kKept = 1U << 20U;
+    // The refusal's text first, as it may quote all of the text; then the
+    // text gives its memory back, before the message grows.
     boxText_.clear();
     AppendErrorMessage(boxText_, refusal->error, refusal->rejected);
     if (TakesFinalDot(boxText_)) boxText_ += '.';
-    if (text.capacity() > kKept) std::string().swap(text);
+    ReleaseIfHuge(text);
     // Turned to UTF-8 a piece at a time, so that a long quoted number is not
     // held once more in full.
     constexpr std::size_t kPiece = 4096;
@@ -63,7 +62,7 @@ bool WindowConversion::Convert(std::string& text, std::string& out, std::string&
         AppendCodePageAsUtf8(piece_, std::string_view(boxText_).substr(at, kPiece));
         AppendEscaped(message, piece_, '\0', UpperBytes::Kept);
     }
-    if (boxText_.capacity() > kKept) std::string().swap(boxText_);
+    ReleaseIfHuge(boxText_);
     return false;
 }
 
