@@ -172,7 +172,7 @@ int RunCommandLine(const CommandLine& commandLine, ByteSource& in, ByteSink& out
             status = Convert(commandLine, in, *outBlocks, *errBlocks, format);
             break;
         case CommandLine::Mode::Window:
-            errBlocks->Append(std::string(kProgram) + ": no window from the command line\n");
+            errBlocks->Append(NoWindowLine());
             status = 2;
             break;
         }

@@ -35,5 +35,6 @@ std::string VersionText();
 // running out is kOutOfMemoryLine, which the window writes too.
 std::string ReadFailureLine(int error);                // "basecalc: error reading standard input: REASON"
 std::string WriteFailureLine(std::string_view reason); // "basecalc: error writing standard output: REASON"
+std::string NoWindowLine(); // "basecalc: no window from the command line", for a caller that asks for one
 
 } // namespace basecalc
