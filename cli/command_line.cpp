@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "cli/line_io.h"
 #include "cli/messages.h"
 #include "cli/window_conversion.h"
 #include "exact/exact_number.h"
@@ -14,13 +15,6 @@
 namespace basecalc {
 
 namespace {
-
-// A text that held a very long line gives its memory back, so that the next
-// long line does not find it taken.
-void ReleaseIfHuge(std::string& text) {
-    constexpr std::size_t kKept = 1U << 20U;
-    if (text.capacity() > kKept) std::string().swap(text);
-}
 
 // One number's conversion, exact or as the window does it: the result
 // appended to `out`, or the reason appended to `message` and false.
@@ -162,7 +156,7 @@ int RunCommandLine(const CommandLine& commandLine, ByteSource& in, ByteSink& out
         outBlocks.emplace(out);
         errBlocks.emplace(err);
     } catch (const std::bad_alloc&) {
-        LastWords(err, kOutOfMemory);
+        LastWords(err, kOutOfMemoryLine);
         return failed;
     }
     try {
@@ -178,7 +172,7 @@ int RunCommandLine(const CommandLine& commandLine, ByteSource& in, ByteSink& out
             status = Convert(commandLine, in, *outBlocks, *errBlocks, format);
             break;
         case CommandLine::Mode::Window:
-            errBlocks->Append(std::string(kProgram) + ": no window from the command line\n");
+            errBlocks->Append(NoWindowLine());
             status = 2;
             break;
         }
@@ -198,10 +192,10 @@ int RunCommandLine(const CommandLine& commandLine, ByteSource& in, ByteSink& out
             } catch (const OutputFailed&) {
             }
         }
-        LastWords(err, kOutOfMemory);
+        LastWords(err, kOutOfMemoryLine);
         return failed;
     } catch (const std::length_error&) {
-        LastWords(err, kOutOfMemory);
+        LastWords(err, kOutOfMemoryLine);
         return failed;
     }
 }

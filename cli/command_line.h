@@ -28,7 +28,7 @@ namespace basecalc {
 // "basecalc: error writing standard output: REASON" on err, 1; when err
 // cannot, it stops, 1; when in cannot be read, "basecalc: error reading
 // standard input: REASON", 1; when memory runs out, what was converted is
-// written and then "basecalc: out of memory", 1.
+// written and then kOutOfMemoryLine ("basecalc: out of memory"), 1.
 // Output goes out in blocks, and before each read of in that might wait.
 // `format` holds the locale's decimal separator: the window's, and a second
 // point for the exact reading when it is another ASCII character.

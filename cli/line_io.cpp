@@ -57,6 +57,11 @@ bool FdSink::Write(std::string_view bytes) {
 
 const char* FdSink::Reason() const { return error_ != 0 ? std::strerror(error_) : ""; }
 
+void ReleaseIfHuge(std::string& text) {
+    constexpr std::size_t kKept = 1U << 20U;
+    if (text.capacity() > kKept) std::string().swap(text);
+}
+
 LineReader::LineReader(ByteSource& source, void (*beforeWait)(void*), void* context)
     : source_(source), beforeWait_(beforeWait), context_(context), block_(new char[kBlock]) {}
 

@@ -11,13 +11,22 @@
 
 namespace basecalc {
 
-// Where bytes come from: standard input, or a test's text.
-class ByteSource {
+// Either end of the bytes' way, a source or a sink: used through a
+// reference to it, so never copied (a copy would lose what it is) and
+// destroyed through the base.
+class ByteEnd {
 public:
-    ByteSource() = default;
-    ByteSource(const ByteSource&) = delete;
-    ByteSource& operator=(const ByteSource&) = delete;
-    virtual ~ByteSource() = default;
+    ByteEnd(const ByteEnd&) = delete;
+    ByteEnd& operator=(const ByteEnd&) = delete;
+    virtual ~ByteEnd() = default;
+
+protected:
+    ByteEnd() = default;
+};
+
+// Where bytes come from: standard input, or a test's text.
+class ByteSource : public ByteEnd {
+public:
     // Up to `size` bytes into `buffer`, at least one unless the input ended
     // (then 0). Throws InputFailed.
     virtual std::size_t Read(char* buffer, std::size_t size) = 0;
@@ -27,12 +36,8 @@ public:
 };
 
 // Where bytes go: standard output or error, or a test's text.
-class ByteSink {
+class ByteSink : public ByteEnd {
 public:
-    ByteSink() = default;
-    ByteSink(const ByteSink&) = delete;
-    ByteSink& operator=(const ByteSink&) = delete;
-    virtual ~ByteSink() = default;
     // Writes all of `bytes`; false when they could not all be written.
     virtual bool Write(std::string_view bytes) = 0;
     // Why the last Write failed ("No space left on device"), empty when not known.
@@ -97,6 +102,11 @@ private:
     std::size_t end_ = 0;
     bool ended_ = false;
 };
+
+// A text that held a very long line (more than a MiB) gives its memory back,
+// so that the next long line does not find it taken; a shorter one keeps its
+// room for the next line.
+void ReleaseIfHuge(std::string& text);
 
 // Bytes gathered into blocks of kBlock and written when a block is full and
 // on Flush. Throws OutputFailed when a write fails; after that, writes nothing.

@@ -99,6 +99,8 @@ std::string ReadFailureLine(int error) {
     return line + '\n';
 }
 
+std::string NoWindowLine() { return std::string(kProgram) + ": no window from the command line\n"; }
+
 std::string WriteFailureLine(std::string_view reason) {
     std::string line(kProgram);
     line += ": error writing standard output";

@@ -4,12 +4,12 @@
 // number) is quoted through AppendQuoted, so that no byte of it reaches the
 // terminal as a control character or starts a line of its own.
 
+#include "host/error_text.h" // kProgram, kOutOfMemoryLine
+
 #include <string>
 #include <string_view>
 
 namespace basecalc {
-
-inline constexpr std::string_view kProgram = "basecalc";
 
 // Appends `text` between single quotes, escaped as AppendEscaped
 // (tools/printable.h) escapes outside text, so that whatever it holds stays
@@ -31,9 +31,10 @@ std::string UsageText(char localePoint);
 // "basecalc VERSION\n".
 std::string VersionText();
 
-// The lines of a run that stops, each with its newline.
-inline constexpr std::string_view kOutOfMemory = "basecalc: out of memory\n";
+// The lines of a run that stops, each with its newline; that of memory
+// running out is kOutOfMemoryLine, which the window writes too.
 std::string ReadFailureLine(int error);                // "basecalc: error reading standard input: REASON"
 std::string WriteFailureLine(std::string_view reason); // "basecalc: error writing standard output: REASON"
+std::string NoWindowLine(); // "basecalc: no window from the command line", for a caller that asks for one
 
 } // namespace basecalc

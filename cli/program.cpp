@@ -1,7 +1,8 @@
 #include "cli/program.h"
 
 #include "cli/line_io.h"
-#include "cli/locale_separator.h"
+#include "host/error_text.h"
+#include "host/locale_separator.h"
 #include "tools/printable.h"
 
 #include <unistd.h>
@@ -66,10 +67,10 @@ std::optional<int> RunWithoutWindow(int argc, char* argv[]) {
         }
         return std::nullopt;
     } catch (const std::bad_alloc&) {
-        WriteStandardError("basecalc: out of memory\n");
+        WriteStandardError(kOutOfMemoryLine);
         return 1;
     } catch (const std::length_error&) {
-        WriteStandardError("basecalc: out of memory\n");
+        WriteStandardError(kOutOfMemoryLine);
         return 1;
     }
 }
@@ -95,7 +96,7 @@ int StartWindow(char* argv[]) {
         ::execv(window.c_str(), argv);
         WriteStandardError(StartFailureMessage(window, errno));
     } catch (const std::bad_alloc&) {
-        WriteStandardError("basecalc: out of memory\n");
+        WriteStandardError(kOutOfMemoryLine);
     }
     return 1;
 }

@@ -41,7 +41,7 @@ extern const std::string_view kNoDisplayMessage;
 // What the program does before any window: reads the arguments (argv[1] on);
 // answers help, version, misuse and conversions, and says so when the window
 // has no display. Gives the exit status, or nullopt when the window is to
-// start. Memory running out is "basecalc: out of memory", 1.
+// start. Memory running out is kOutOfMemoryLine, 1.
 std::optional<int> RunWithoutWindow(int argc, char* argv[]);
 
 // Replaces this process with the window's program (WindowProgramPath of

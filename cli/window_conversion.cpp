@@ -1,8 +1,9 @@
 #include "cli/window_conversion.h"
 
-#include "cli/codepage_char.h"
-#include "cli/error_text.h"
+#include "cli/line_io.h"
 #include "engine/calc.h"
+#include "host/codepage_char.h"
+#include "host/error_text.h"
 #include "numbers/errors.h"
 #include "tools/printable.h"
 
@@ -34,38 +35,25 @@ WindowConversion::WindowConversion(int from, int to, NumberFormat format)
 
 bool WindowConversion::Convert(std::string& text, std::string& out, std::string& message) {
     Utf8ToCodePageInPlace(text);
-    // What "=" on a new calculator does (ConvertInPlace): the display read,
-    // and its value written in the target base.
-    const ReadOutcome read = TryReadInBase(text, from_, format_);
-    std::optional<CalcErrorKind> refusal;
-    std::string_view rejected;
-    WriteOutcome written;
-    if (read.refusal) {
-        refusal = read.refusal->error;
-        rejected = read.refusal->rejected;
-    } else {
-        // A source outside the bases reads nothing: the operand stays 0.
-        written = TryWriteInBase(read.value.value_or(0.0), to_, format_);
-        refusal = written.refusal;
-    }
+    // "=" on a new calculator (ConvertInPlace), with `text` as its display.
+    CalcState state;
+    state.newEntry = 1;
+    const std::optional<KeyRefusal> refusal = TryResultKey(state, text, from_, to_, format_);
     if (!refusal) {
-        const std::string& result = written.text ? *written.text : text;
-        if (std::all_of(result.begin(), result.end(),
+        if (std::all_of(text.begin(), text.end(),
                         [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-            out += result;
+            out += text;
         } else {
-            AppendCodePageAsUtf8(out, result);
+            AppendCodePageAsUtf8(out, text);
         }
         return true;
     }
-    // A text that held a very long line gives its memory back, so that the
-    // next long line does not find it taken; the message may quote all of
-    // the text, which goes first.
-    constexpr std::size_t kKept = 1U << 20U;
+    // The refusal's text first, as it may quote all of the text; then the
+    // text gives its memory back, before the message grows.
     boxText_.clear();
-    AppendErrorMessage(boxText_, *refusal, rejected);
+    AppendErrorMessage(boxText_, refusal->error, refusal->rejected);
     if (TakesFinalDot(boxText_)) boxText_ += '.';
-    if (text.capacity() > kKept) std::string().swap(text);
+    ReleaseIfHuge(text);
     // Turned to UTF-8 a piece at a time, so that a long quoted number is not
     // held once more in full.
     constexpr std::size_t kPiece = 4096;
@@ -74,7 +62,7 @@ bool WindowConversion::Convert(std::string& text, std::string& out, std::string&
         AppendCodePageAsUtf8(piece_, std::string_view(boxText_).substr(at, kPiece));
         AppendEscaped(message, piece_, '\0', UpperBytes::Kept);
     }
-    if (boxText_.capacity() > kKept) std::string().swap(boxText_);
+    ReleaseIfHuge(boxText_);
     return false;
 }
 

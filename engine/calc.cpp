@@ -24,34 +24,40 @@ bool SourceBaseAdmits(BaseIndex sourceBase, char digit) {
     return value < (IsBase(sourceBase) ? kBaseRadix[static_cast<std::size_t>(sourceBase)] : 10);
 }
 
-// A double for a store into a CalcState field: a value that became infinite
-// is refused before the store.
-double StoreChecked(double stored) {
+// Rounds an extended value to double for a store: a value that became
+// infinite is refused before the store.
+double StoreAsDouble(Extended value) {
+    const double stored = value.ToDouble();
     if (detail::IsInfiniteDouble(stored)) throw EOverflow();
     return stored;
 }
 
-// Rounds an extended value to double for a store into a CalcState field.
-double StoreAsDouble(Extended value) { return StoreChecked(value.ToDouble()); }
-
 // The exact result of two doubles, rounded to the 64-bit significand of the
-// extended format and then, for the store, to double. Operands are always
-// finite, so the extended result is finite too (the largest quotient, max
-// double over the smallest subnormal, is about 3.6e631); only the rounding to
-// double can overflow.
-double Apply(OpCode opCode, double operand1, double operand2) {
+// extended format and then, for the store, to double; or the error the
+// operation raises. Operands are always finite, so the extended result is
+// finite too (the largest quotient, max double over the smallest subnormal,
+// is about 3.6e631); only the rounding to double can overflow.
+struct Applied {
+    double value = 0.0;
+    std::optional<CalcErrorKind> refusal;
+};
+Applied Apply(OpCode opCode, double operand1, double operand2) {
+    double result = 0.0;
     switch (opCode) {
-    case opAdd: return AddDoubles(operand1, operand2);
-    case opSubtract: return SubtractDoubles(operand1, operand2);
-    case opMultiply: return MultiplyDoubles(operand1, operand2);
+    case opAdd: result = AddDoubles(operand1, operand2); break;
+    case opSubtract: result = SubtractDoubles(operand1, operand2); break;
+    case opMultiply: result = MultiplyDoubles(operand1, operand2); break;
     case opDivide:
         if (detail::IsZeroDouble(operand2)) {
-            if (detail::IsZeroDouble(operand1)) throw EInvalidOp();
-            throw EZeroDivide();
+            return {0.0,
+                    detail::IsZeroDouble(operand1) ? CalcErrorKind::InvalidOp : CalcErrorKind::ZeroDivide};
         }
-        return DivideDoubles(operand1, operand2);
-    default: return 0; // not reached: the caller checks for a pending operation
+        result = DivideDoubles(operand1, operand2);
+        break;
+    default: break; // not reached: the caller checks for a pending operation
     }
+    if (detail::IsInfiniteDouble(result)) return {0.0, CalcErrorKind::Overflow};
+    return {result, std::nullopt};
 }
 
 bool IsPendingOperation(OpCode opCode) { return opCode >= opAdd && opCode <= opDivide; }
@@ -69,15 +75,19 @@ void OperatorKey(CalcState& state, const std::string& display, BaseIndex sourceB
     state.commaReset = 1;
 }
 
-void ResultKey(CalcState& state, std::string& display, BaseIndex sourceBase, BaseIndex targetBase,
-               NumberFormat format) {
+std::optional<KeyRefusal> TryResultKey(CalcState& state, std::string& display, BaseIndex sourceBase,
+                                       BaseIndex targetBase, NumberFormat format) {
     // Step 1: the second operand; a base outside 0..3 keeps the old one.
-    if (const auto value = ReadInBase(display, sourceBase, format)) state.operand2 = *value;
+    const ReadOutcome read = TryReadInBase(display, sourceBase, format);
+    if (read.refusal) return KeyRefusal{read.refusal->error, read.refusal->rejected};
+    if (read.value) state.operand2 = *read.value;
 
     // Step 2: the pending operation. A failure leaves resultValue, the flags
     // and the display as they were.
     if (IsPendingOperation(state.opCode)) {
-        state.resultValue = StoreChecked(Apply(state.opCode, state.operand1, state.operand2));
+        const Applied applied = Apply(state.opCode, state.operand1, state.operand2);
+        if (applied.refusal) return KeyRefusal{*applied.refusal, {}};
+        state.resultValue = applied.value;
     }
 
     // Step 3: the next digit starts a new number, the next comma is allowed.
@@ -89,7 +99,17 @@ void ResultKey(CalcState& state, std::string& display, BaseIndex sourceBase, Bas
 
     // Step 5: the result in the target base; no target keeps the display.
     if (IsPositionalBase(targetBase)) display.clear();
-    if (auto text = WriteInBase(state.resultValue, targetBase, format)) display = std::move(*text);
+    WriteOutcome written = TryWriteInBase(state.resultValue, targetBase, format);
+    if (written.refusal) return KeyRefusal{*written.refusal, {}};
+    if (written.text) display = std::move(*written.text);
+    return std::nullopt;
+}
+
+void ResultKey(CalcState& state, std::string& display, BaseIndex sourceBase, BaseIndex targetBase,
+               NumberFormat format) {
+    if (const auto refusal = TryResultKey(state, display, sourceBase, targetBase, format)) {
+        ThrowCalcError(refusal->error, refusal->rejected);
+    }
 }
 
 void DigitKey(CalcState& state, std::string& display, BaseIndex sourceBase, char digit) {

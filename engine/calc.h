@@ -5,8 +5,12 @@
 #include "numbers/format.h"
 #include "numbers/positional.h"
 
+#include "numbers/errors.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace basecalc {
 
@@ -54,6 +58,24 @@ void OperatorKey(CalcState& state, const std::string& display, BaseIndex sourceB
 //   decimal: 6 / 0 =  throws EZeroDivide, the display keeps "0"
 void ResultKey(CalcState& state, std::string& display, BaseIndex sourceBase, BaseIndex targetBase,
                NumberFormat format);
+
+// Why a key refused, in place of its exception: the error's kind and, for
+// EConvertError, the part of the display it names (a view into the display,
+// valid while the display is unchanged; empty for the other kinds).
+// AppendErrorMessage and ThrowCalcError (numbers/errors.h) give its text and
+// its exception.
+struct KeyRefusal {
+    CalcErrorKind error = CalcErrorKind::ConvertError;
+    std::string_view rejected;
+};
+
+// ResultKey without the exception, for a caller that converts many numbers
+// and reports each refusal as it goes: the same steps, state and display,
+// and the refusal in place of the throw. ResultKey is this and a throw.
+//   new calculator, hexadecimal to decimal, display "FF"  gives no refusal, display "255"
+//   new calculator, binary source, display "1x2"  gives refusal ConvertError naming "x"
+std::optional<KeyRefusal> TryResultKey(CalcState& state, std::string& display, BaseIndex sourceBase,
+                                       BaseIndex targetBase, NumberFormat format);
 
 // "0".."9", "A".."F": empties the display when newEntry is 1, appends the
 // character when sourceBase admits it, clears newEntry. Cannot fail.

@@ -25,6 +25,7 @@
 
 #include "cli/line_io.h"
 #include "engine/calc.h"
+#include "host/error_text.h"
 #include "numbers/errors.h"
 #include "tools/key_script.h"
 #include "tools/printable.h"
@@ -149,7 +150,7 @@ int main() {
     } catch (const basecalc::OutputFailed& failed) {
         return Fail(out, reader, std::string("cannot write the transcript: ") + failed.sink->Reason(), 1);
     } catch (const std::bad_alloc&) {
-        return Fail(out, reader, "out of memory", 1);
+        return Fail(out, reader, std::string(basecalc::kOutOfMemoryWords), 1);
     } catch (const std::length_error&) {
         return Fail(out, reader, "the display would be longer than a string can be", 1);
     }

@@ -1,6 +1,6 @@
 #include "window/calc_window.h"
 
-#include "cli/error_text.h"
+#include "host/error_text.h"
 #include "numbers/errors.h"
 #include "window/accessible.h"
 #include "window/codepage.h"
@@ -112,8 +112,7 @@ void CalcWindow::ShowOutOfMemory() {
         ShowError(kOutOfMemoryMessage);
     } catch (const std::bad_alloc&) {
         // Not even the box could be made: the one place left to say it.
-        constexpr std::string_view kLine = "basecalc: out of memory\n";
-        static_cast<void>(::write(STDERR_FILENO, kLine.data(), kLine.size()));
+        static_cast<void>(::write(STDERR_FILENO, kOutOfMemoryLine.data(), kOutOfMemoryLine.size()));
     }
 }
 

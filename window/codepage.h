@@ -3,7 +3,7 @@
 // interface's language; the widgets hold Unicode. These two functions are the
 // only crossing between them.
 
-#include "cli/codepage_char.h"
+#include "host/codepage_char.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // How an error raised by a key reaches the user: a modal box with the error's
 // message, the application title as caption, the stop icon and one OK button.
 
-#include "cli/error_text.h"
+#include "host/error_text.h"
 
 #include <QString>
 

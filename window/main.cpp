@@ -4,10 +4,10 @@
 
 #include "window/app_title.h"
 #include "window/calc_window.h"
-#include "cli/locale_separator.h"
+#include "host/locale_separator.h"
 #include "cli/program.h"
 #include "window/qt_translations.h"
-#include "cli/session_bus.h"
+#include "host/session_bus.h"
 
 #include <QApplication>
 

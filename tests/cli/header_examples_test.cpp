@@ -1,17 +1,17 @@
-// Every example in the header comments of the command line's folders, run
+// Every example in the header comments of cli/ and host/, run
 // (tests/support/header_examples.h): an example edited in the header and not
 // here fails, as does one the code no longer gives, and one with no row
 // here. The locale's examples run with LC_ALL set for the call, as a shell
 // line would set it.
 
-#include "cli/codepage_char.h"
 #include "cli/command_line.h"
-#include "cli/error_text.h"
-#include "cli/locale_separator.h"
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/program.h"
 #include "cli/window_conversion.h"
+#include "host/codepage_char.h"
+#include "host/error_text.h"
+#include "host/locale_separator.h"
 #include "numbers/errors.h"
 #include "tests/support/header_examples.h"
 #include "tests/support/outcome.h"
@@ -31,7 +31,7 @@ namespace basecalc::test {
 namespace {
 
 // The folders whose headers' examples are run.
-const std::vector<std::string> kFolders = {"cli"};
+const std::vector<std::string> kFolders = {"cli", "host"};
 
 using Mode = CommandLine::Mode;
 
@@ -68,7 +68,7 @@ bool Installed(const char* locale) {
 
 const std::vector<HeaderExample>& Examples() {
     static const std::vector<HeaderExample> examples = {
-        {"cli/codepage_char.h",
+        {"host/codepage_char.h",
          {"ToCodePageChar(U'7') == '7'    ToCodePageChar(U'Я') == '\\xDF'    ToCodePageChar(U'😀') == '?'",
           "FromCodePageChar('\\xDF') == U'Я'"},
          [] {
@@ -77,7 +77,7 @@ const std::vector<HeaderExample>& Examples() {
              EXPECT_EQ(ToCodePageChar(U'😀'), '?');
              EXPECT_EQ(FromCodePageChar('\xDF'), U'Я');
          }},
-        {"cli/codepage_char.h",
+        {"host/codepage_char.h",
          {R"(Utf8ToCodePage("1,5")      == "1,5")", R"(Utf8ToCodePage("\u0416")   == "\xC6"   (Ж))",
           R"(Utf8ToCodePage("\xFF" "1") == "?1")", R"(CodePageToUtf8("'\xC6' is") == "'Ж' is")"},
          [] {
@@ -94,7 +94,7 @@ const std::vector<HeaderExample>& Examples() {
              EXPECT_EQ(ExactPoint({','}), ',');
              EXPECT_EQ(ExactPoint({'\xB7'}), '.');
          }},
-        {"cli/error_text.h",
+        {"host/error_text.h",
          {R"(BoxText("Floating point overflow")                  == "Floating point overflow.")",
           R"(BoxText("'x' is not a valid floating point value")  == "... value.")",
           R"(BoxText("Done.") == "Done."     BoxText("") == "")"},
@@ -105,7 +105,10 @@ const std::vector<HeaderExample>& Examples() {
              EXPECT_EQ(BoxText("Done."), "Done.");
              EXPECT_EQ(BoxText(""), "");
          }},
-        {"cli/locale_separator.h",
+        {"host/error_text.h",
+         {R"(kOutOfMemoryWords == "out of memory")"},
+         [] { EXPECT_EQ(kOutOfMemoryWords, "out of memory"); }},
+        {"host/locale_separator.h",
          {"LC_ALL=C           -> '.'", "LC_ALL=de_DE.UTF-8 -> ','",
           "LC_ALL=ps_AF.UTF-8 -> '.'   (U+066B, two bytes)"},
          [] {

@@ -5,6 +5,7 @@
 
 #include "cli/command_line.h"
 #include "cli/line_io.h"
+#include "host/error_text.h"
 
 #include <gtest/gtest.h>
 
@@ -254,12 +255,12 @@ TEST(ConverterFailure, AnInputFailureIsOneLineAfterTheResultsSoFar) {
         const char* input;
         Pieces::End end;
         const char* out;
-        const char* err;
+        std::string_view err;
     } const rows[] = {
         // "8" had no line end yet when the read failed.
         {"read error", "7\n8", Pieces::ReadError, "7\n",
          "basecalc: error reading standard input: Input/output error\n"},
-        {"out of memory", "7\n8\n", Pieces::NoMemory, "7\n10\n", "basecalc: out of memory\n"},
+        {"out of memory", "7\n8\n", Pieces::NoMemory, "7\n10\n", kOutOfMemoryLine},
     };
     for (const auto& row : rows) {
         Pieces in(row.input, 1U << 30U, row.end);

@@ -40,6 +40,7 @@ TEST(Messages, TheLinesOfTheProgram) {
     EXPECT_EQ(ReadFailureLine(0), "basecalc: error reading standard input\n");
     EXPECT_EQ(WriteFailureLine("Broken pipe"), "basecalc: error writing standard output: Broken pipe\n");
     EXPECT_EQ(WriteFailureLine(""), "basecalc: error writing standard output\n");
+    EXPECT_EQ(NoWindowLine(), "basecalc: no window from the command line\n");
     EXPECT_TRUE(VersionText().starts_with("basecalc "));
 }
 

@@ -3,7 +3,7 @@
 // without the exception, line for line the same.
 
 #include "cli/command_line.h"
-#include "cli/error_text.h"
+#include "host/error_text.h"
 #include "cli/window_conversion.h"
 #include "numbers/errors.h"
 

@@ -308,6 +308,21 @@ const std::vector<HeaderExample>& Examples() {
              EXPECT_EQ(display, "0");
          }},
         {"engine/calc.h",
+         {R"(new calculator, hexadecimal to decimal, display "FF"  gives no refusal, display "255")",
+          R"(new calculator, binary source, display "1x2"  gives refusal ConvertError naming "x")"},
+         [] {
+             CalcState state{.newEntry = 1};
+             std::string display = "FF";
+             EXPECT_FALSE(TryResultKey(state, display, kHexadecimal, kDecimal, {}));
+             EXPECT_EQ(display, "255");
+             CalcState refusing{.newEntry = 1};
+             display = "1x2";
+             const auto refusal = TryResultKey(refusing, display, kBinary, kDecimal, {});
+             ASSERT_TRUE(refusal);
+             EXPECT_EQ(FailureOf(refusal->error, refusal->rejected), ConvertError("x"));
+             EXPECT_EQ(display, "1x2");
+         }},
+        {"engine/calc.h",
          {R"("12" -> "-12",  "0" -> "0",  "1E" -> "-1",  "1F" throws EConvertError)"},
          [] {
              for (const auto& [before, after] :

@@ -24,6 +24,9 @@
 
 namespace {
 
+// The box's text as the user reads it, kOutOfMemoryMessage and its final ".".
+constexpr const char* kOutOfMemoryBox = "Out of memory.";
+
 // What a large allocation is: a tenth of the display's text in the tests.
 constexpr std::size_t kLarge = 10000;
 constexpr int kDisplayLength = 100000;
@@ -155,7 +158,7 @@ private slots:
             CountingLarge(failAt, [&] { h.Click(keyName.constData()); });
             const QString where =
                 QStringLiteral(" (large allocation %1 of %2 failed)").arg(failAt).arg(large);
-            QCOMPARE(TextsOf(h.boxes), QStringList{"Out of memory."});
+            QCOMPARE(TextsOf(h.boxes), QStringList{kOutOfMemoryBox});
             QVERIFY2(h.boxes[0].caption == "basecalc" && h.boxes[0].icon == QMessageBox::Critical,
                      qPrintable("not the error box" + where));
             // As it was, or as the key left it when only the box of the key's
@@ -190,7 +193,7 @@ private slots:
             CountingLarge(1, [&] { QTest::keyClick(box.get(), Qt::Key_C, Qt::ControlModifier); });
         closer.stop();
         QVERIFY2(large > 0, "the copy makes no large allocation: the case tests nothing");
-        QCOMPARE(over, QStringList{"Out of memory."});
+        QCOMPARE(over, QStringList{kOutOfMemoryBox});
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
         // With memory enough, the whole message.
         QTest::keyClick(box.get(), Qt::Key_C, Qt::ControlModifier);

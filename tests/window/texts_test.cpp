@@ -7,7 +7,7 @@
 #include "window/app_title.h"
 #include "window/codepage.h"
 #include "window/error_box.h"
-#include "cli/locale_separator.h"
+#include "host/locale_separator.h"
 #include "window/typed_character.h"
 
 #include <QKeyEvent>

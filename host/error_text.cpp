@@ -1,4 +1,4 @@
-#include "cli/error_text.h"
+#include "host/error_text.h"
 
 namespace basecalc {
 

@@ -2,7 +2,7 @@
 // left alone; with neither, no bus may be autolaunched.
 
 #include "tests/support/scoped_env.h"
-#include "cli/session_bus.h"
+#include "host/session_bus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cli/session_bus.h"
+#include "host/session_bus.h"
 
 #include <sys/stat.h>
 

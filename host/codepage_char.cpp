@@ -1,4 +1,4 @@
-#include "cli/codepage_char.h"
+#include "host/codepage_char.h"
 
 #include <algorithm>
 #include <array>

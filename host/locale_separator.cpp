@@ -1,4 +1,4 @@
-#include "cli/locale_separator.h"
+#include "host/locale_separator.h"
 
 #include <langinfo.h>
 #include <locale.h> // NOLINT(modernize-deprecated-headers): newlocale and locale_t are POSIX, declared only here

@@ -3,7 +3,7 @@
 // locale has a decimal point outside ASCII. A separator that is not ASCII
 // falls back to '.', as a multi-byte one does.
 
-#include "cli/locale_separator.h"
+#include "host/locale_separator.h"
 #include "tests/support/scoped_env.h"
 
 #include <fcntl.h>
