@@ -17,7 +17,7 @@
 #include "tests/support/outcome.h"
 #include "tests/support/scoped_env.h"
 
-#include <locale.h>
+#include <locale.h> // NOLINT(modernize-deprecated-headers): newlocale is POSIX, declared only here
 
 #include <gtest/gtest.h>
 

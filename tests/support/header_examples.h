@@ -49,7 +49,8 @@ inline std::vector<std::string> HeadersIn(const std::string& sourceDir,
                                           const std::vector<std::string>& folders) {
     std::vector<std::string> headers;
     for (const std::string& folder : folders)
-        for (const auto& entry : std::filesystem::directory_iterator(sourceDir + "/" + folder))
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(sourceDir) / folder))
             if (entry.path().extension() == ".h")
                 headers.push_back(folder + "/" + entry.path().filename().string());
     std::sort(headers.begin(), headers.end());
