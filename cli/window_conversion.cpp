@@ -12,6 +12,13 @@
 
 namespace basecalc {
 
+namespace {
+
+// A new calculator, as at start: every field zero but newEntry.
+CalcState NewCalculator() { return CalcState{.newEntry = 1}; }
+
+} // namespace
+
 BaseIndex IndexOfRadix(int radix) {
     const auto* found = std::find(kBaseRadix.begin(), kBaseRadix.end(), radix);
     return found == kBaseRadix.end() ? -1 : static_cast<BaseIndex>(found - kBaseRadix.begin());
@@ -24,9 +31,7 @@ std::string ConvertNumber(const std::string& text, BaseIndex from, BaseIndex to,
 }
 
 void ConvertInPlace(std::string& display, BaseIndex from, BaseIndex to, NumberFormat format) {
-    // A new calculator, as at start: every field zero but newEntry.
-    CalcState state;
-    state.newEntry = 1;
+    CalcState state = NewCalculator();
     ResultKey(state, display, from, to, format);
 }
 
@@ -36,8 +41,7 @@ WindowConversion::WindowConversion(int from, int to, NumberFormat format)
 bool WindowConversion::Convert(std::string& text, std::string& out, std::string& message) {
     Utf8ToCodePageInPlace(text);
     // "=" on a new calculator (ConvertInPlace), with `text` as its display.
-    CalcState state;
-    state.newEntry = 1;
+    CalcState state = NewCalculator();
     const std::optional<KeyRefusal> refusal = TryResultKey(state, text, from_, to_, format_);
     if (!refusal) {
         if (std::all_of(text.begin(), text.end(),
